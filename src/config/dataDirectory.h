@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace mivo {
+
+class Dialogs;
+
+// The folder that holds dic/ with the dictionaries and the user's data files,
+// ending with '/'. Computed from the DataDir setting on first use and held.
+QString GetDataDirectory();
+
+// Writes DataDir (trimmed) and recomputes the held data directory.
+void SetDataDirectory(const QString& folder);
+
+// Forgets the held value so the next GetDataDirectory() recomputes it (tests,
+// and a program folder that changes under mivo-cli).
+void ResetDataDirectory();
+
+// The data directory rule applied to a DataDir value: the program folder, in
+// any spelling SameFolder accepts, gives ProgramFolder(); any other folder gets
+// "Mivo/" appended unless its last five characters already read "MIVO/".
+QString DataDirectoryFor(const QString& dataDirSetting);
+
+// True when both name the same folder: separators removed, case ignored.
+bool SameFolder(const QString& a, const QString& b);
+
+struct StartupPaths
+{
+    bool ok = false;       // false: the program must stop
+    QString mainStoreFile; // dic/mivo.dic to open
+    QString historyFile;   // dic/history.dat to open
+};
+
+// The start-up checks on the data directory, run before any store opens. A
+// missing dic/mivo.dic falls back to the program folder (with a message); a
+// missing history is copied in from the program folder. ok is false only when
+// the program folder itself has no history to offer (after the message).
+StartupPaths CheckDataDirectoryAtStartup(Dialogs& dialogs);
+
+struct MoveDataOutcome
+{
+    bool moved = false;    // false when the user cancelled or chose the same folder
+    QString chosenFolder;  // what the data-folder field shows afterwards; empty: unchanged
+    bool reopened = false; // the stores reopened on the new folder
+};
+
+// The data-folder move of the preferences window. dicFiles are the scanned
+// catalogue files ("dic/NAME.dic"); reopenStores closes and reopens the stores
+// on the new data directory and throws on failure, which ends in the restart
+// message. Files are copied, never moved, and never over an existing file.
+// Throws SettingsWriteError when DataDir cannot be written.
+MoveDataOutcome MoveDataDirectory(Dialogs& dialogs, const QStringList& dicFiles,
+                                  const std::function<void()>& reopenStores);
+
+} // namespace mivo

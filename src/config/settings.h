@@ -1,0 +1,181 @@
+#pragma once
+
+// Typed accessors of Mivo.ini: one getter with its built-in default per key and
+// one setter per key the program writes. Each call opens, reads or writes and
+// closes the file; nothing is cached here. Getters throw ConversionError on a
+// malformed value, setters throw SettingsWriteError on a failed write.
+// Setters of the values held in DisplaySettings update that copy as well.
+
+#include "config/colors.h"
+
+#include <QString>
+
+namespace mivo::settings {
+
+// Pass phrases of the keyed stores (section "Security"). Defaults are the values
+// every shipped file is keyed with; a site may change them for its own data.
+QString StoreKey(); // dictionaries, history, learned words, vocabulary
+QString SoundKey(); // sound and drill stores
+
+// [Settings] url: the vendor's site linked from the page of a word not found.
+QString VendorUrl();
+
+// The build stamp written to Build at every start.
+QString BuildStamp();
+
+// --- Lookup and display ---
+int AutoTotal(); // suggestions listed while typing (0..65535)
+void SetAutoTotal(int value);
+int FuzzyTotal(); // limit of wildcard and exhaustive searches; 0 = no limit
+void SetFuzzyTotal(int value);
+int FontSize(); // definition page text size, percent
+void SetFontSize(int value);
+int FormAlpha(); // input box transparency, percent (0..255)
+void SetFormAlpha(int value);
+int FormDescAlpha(); // definition window transparency, percent
+void SetFormDescAlpha(int value);
+bool UseGoogleTranslate();
+void SetUseGoogleTranslate(bool value);
+bool ShowInfoPanel();
+void SetShowInfoPanel(bool value);
+int ScrollHeight(); // anything but decimal digits reads as 139
+QString Theme();
+Color MeaningColor();
+void SetMeaningColor(Color value);
+Color ExampleColor();
+void SetExampleColor(Color value);
+Color MeaningExampleColor();
+void SetMeaningExampleColor(Color value);
+bool MeaningBold();
+void SetMeaningBold(bool value);
+bool ExampleBold();
+void SetExampleBold(bool value);
+bool MeaningExampleBold();
+void SetMeaningExampleBold(bool value);
+bool MultiDisplayWord();
+void SetMultiDisplayWord(bool value);
+int MultiSearchTimeBetween(); // seconds between words of "read all" (0..255)
+void SetMultiSearchTimeBetween(int value);
+
+// --- Quick lookup ---
+bool HotKeyEnabled();
+bool GoogleTranslateEnabled();
+void SetGoogleTranslateEnabled(bool value);
+bool DoubleClickEnabled();
+void SetDoubleClickEnabled(bool value);
+bool DoubleCtrlEnabled();
+void SetDoubleCtrlEnabled(bool value);
+bool CtrlRightMouseEnabled();
+void SetCtrlRightMouseEnabled(bool value);
+bool QuickRead();
+void SetQuickRead(bool value);
+int KeyToggle(); // 0 none, 1 Shift twice, 2 F9
+void SetKeyToggle(int value);
+int MivoToggle(); // 0 none, 3 Alt+Space, 4 F10
+void SetMivoToggle(int value);
+int MiniTranslateToggle(); // 0 none, 5 Ctrl+`, 6 Alt+F9
+void SetMiniTranslateToggle(int value);
+bool MiniTranslate();
+void SetMiniTranslate(bool value);
+bool MainTopMost();
+void SetMainTopMost(bool value);
+bool ShowInput();
+bool AutoCloseEnabled();
+void SetAutoCloseEnabled(bool value);
+bool GoogleAutoCloseEnabled();
+void SetGoogleAutoCloseEnabled(bool value);
+bool MultiSearchAutoCloseEnabled();
+void SetMultiSearchAutoCloseEnabled(bool value);
+bool QuickViewAutoCloseEnabled();
+void SetQuickViewAutoCloseEnabled(bool value);
+bool ShowMeaning();
+void SetShowMeaning(bool value);
+bool ShowSource();
+void SetShowSource(bool value);
+int QuickViewTop();
+void SetQuickViewTop(int value);
+int QuickViewLeft();
+void SetQuickViewLeft(int value);
+int QuickViewWidth();
+void SetQuickViewWidth(int value);
+int QuickViewHeight();
+void SetQuickViewHeight(int value);
+
+// --- Speech, pronunciation and learning ---
+bool AutoPronounce();
+void SetAutoPronounce(bool value);
+bool SoundLoop();
+void SetSoundLoop(bool value);
+bool AutoRead();
+void SetAutoRead(bool value);
+bool LoopRead();
+void SetLoopRead(bool value);
+bool HighlightRead();
+void SetHighlightRead(bool value);
+// Voice01..Voice03: the voice chosen for slot 1..3.
+QString Voice(int slot);
+void SetVoice(int slot, const QString& value);
+bool PravoRightAway();
+void SetPravoRightAway(bool value);
+bool ForceDisplayMiniTranslate();
+void SetForceDisplayMiniTranslate(bool value);
+int TotalLearned();              // anything but decimal digits reads as 0
+void SetTotalLearned(int value); // writes only counts above 0
+// Machine translations done today: the stored "count|yyyy-MM-dd" gives the count
+// only when the date is today's; every other form reads as 0.
+int GoogleWords();
+void SetGoogleWords(int count); // stores count|today
+QString FavSongs();
+void SetFavSongs(const QString& value);
+
+// --- Start-up, storage and bookkeeping ---
+QString DataDir();                     // raw value; the program folder when absent
+void SetDataDir(const QString& value); // raw write; see SetDataDirectory
+bool AutoStart();
+void SetAutoStart(bool value);
+bool OptimizedMode();
+void SetOptimizedMode(bool value);
+bool FirstTime();
+void SetFirstTime(bool value);
+QString Build();
+void SetBuild(const QString& value);
+bool IsTopMost(); // written only; false when absent
+void SetIsTopMost(bool value);
+QString Accent();
+void SetAccent(const QString& value);
+bool SoundOffline(); // written only; false when absent
+void SetSoundOffline(bool value);
+bool ShowHelp(); // written only; true when absent
+void SetShowHelp(bool value);
+
+// Values read once at start-up and held in memory.
+struct DisplaySettings
+{
+    int formAlpha = 10;
+    int googleWords = 0;
+    int fontSize = 100;
+    Color meaningColor = 0xFF6633;        // "3366FF"
+    Color exampleColor = 0x111111;        // "111111"
+    Color meaningExampleColor = 0x666666; // "666666"
+    bool meaningBold = false;
+    bool exampleBold = false;
+    bool meaningExampleBold = false;
+    bool autoCloseEnabled = true;
+    bool googleAutoCloseEnabled = true;
+    bool multiSearchAutoCloseEnabled = false;
+    bool quickViewAutoCloseEnabled = true;
+    bool highlightRead = true;
+    bool mainTopMost = false;
+    bool showSource = true;
+    bool showMeaning = true;
+    QString url = QStringLiteral("https://www.mivo.example/");
+};
+
+// Reads the copy from the file (throws ConversionError on a malformed value;
+// the copy is then left unchanged).
+void LoadDisplaySettings();
+// The held copy; built-in defaults until LoadDisplaySettings runs. Callers may
+// adjust it for the running session without touching the file.
+DisplaySettings& Display();
+
+} // namespace mivo::settings

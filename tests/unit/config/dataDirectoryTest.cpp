@@ -1,0 +1,270 @@
+#include "configFixture.h"
+
+#include "config/configError.h"
+#include "config/dataDirectory.h"
+#include "config/preferences.h"
+#include "config/settings.h"
+#include "recordingDialogs.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace mivo;
+
+namespace {
+
+const QStringList kUserFiles = {u"dic/mivo.dic"_s, u"dic/history.dat"_s, u"dic/Vocabulary.dat"_s,
+                                u"dic/Learned.dat"_s};
+
+class DataDirectoryTest : public test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        test::ProgramFolderTest::SetUp();
+        ASSERT_TRUE(m_other.isValid());
+    }
+
+    // A folder outside the program folder, ending with '/'.
+    QString other() const { return m_other.path() + u'/'; }
+
+    // Puts the named files below folder, each holding its own path as text.
+    static void fill(const QString& root, const QStringList& files)
+    {
+        for (const QString& file : files)
+            writeBytes(root + file, (root + file).toUtf8());
+    }
+
+    test::RecordingDialogs dialogs;
+
+private:
+    QTemporaryDir m_other;
+};
+
+TEST_F(DataDirectoryTest, TheRuleForDataDirValues)
+{
+    const QString program = folder();
+    QString upper = program;
+    upper = upper.toUpper();
+    const struct
+    {
+        QString setting;
+        QString expected;
+    } cases[] = {
+        {program, program},
+        {program.chopped(1), program},
+        {upper, program},
+        {u"/x/Sync"_s, u"/x/Sync/Mivo/"_s},
+        {u"/x/Sync/"_s, u"/x/Sync/Mivo/"_s},
+        {u"/x/Sync/MIVO/"_s, u"/x/Sync/MIVO/"_s},
+        {u"/x/Sync/mivo"_s, u"/x/Sync/mivo/"_s},
+        {u"/x/mivo-data"_s, u"/x/mivo-data/Mivo/"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DataDirectoryFor(c.setting), c.expected) << c.setting.toStdString();
+
+    EXPECT_TRUE(SameFolder(u"/a/B/"_s, u"/A/b"_s));
+    EXPECT_TRUE(SameFolder(u"/a//b"_s, u"/a/b/"_s));
+    EXPECT_FALSE(SameFolder(u"/a/b"_s, u"/a/c"_s));
+}
+
+TEST_F(DataDirectoryTest, HeldValueChangesOnlyThroughSetDataDirectory)
+{
+    EXPECT_EQ(GetDataDirectory(), folder());
+    writeIni("[Preferences]\nDataDir=/x/Sync\n");
+    EXPECT_EQ(GetDataDirectory(), folder()); // held since the first call
+    ResetDataDirectory();
+    EXPECT_EQ(GetDataDirectory(), u"/x/Sync/Mivo/"_s);
+
+    SetDataDirectory(u"  /y/Cloud  "_s);
+    EXPECT_EQ(settings::DataDir(), u"/y/Cloud"_s);
+    EXPECT_EQ(GetDataDirectory(), u"/y/Cloud/Mivo/"_s);
+}
+
+TEST_F(DataDirectoryTest, StartupWithEverythingInPlace)
+{
+    fill(folder(), {u"dic/mivo.dic"_s, u"dic/history.dat"_s});
+    const StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    EXPECT_TRUE(paths.ok);
+    EXPECT_EQ(paths.mainStoreFile, folder() + u"dic/mivo.dic"_s);
+    EXPECT_EQ(paths.historyFile, folder() + u"dic/history.dat"_s);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(SettingsFilePath()));
+}
+
+TEST_F(DataDirectoryTest, MissingMainStoreFallsBackToTheProgramFolder)
+{
+    fill(folder(), {u"dic/mivo.dic"_s, u"dic/history.dat"_s});
+    WritePreference(u"DataDir"_s, other() + u"gone"_s);
+
+    const StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    EXPECT_TRUE(paths.ok);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages[0].text,
+              u"Không tìm thấy file "_s + other() + u"gone/Mivo/dic/mivo.dic!\n\r"_s +
+                  u"Vui lòng kiểm tra lại thư mục lưu dữ liệu: "_s + other() + u"gone"_s);
+    EXPECT_EQ(settings::DataDir(), folder());
+    EXPECT_EQ(GetDataDirectory(), folder());
+    EXPECT_EQ(paths.mainStoreFile, folder() + u"dic/mivo.dic"_s);
+    EXPECT_EQ(paths.historyFile, folder() + u"dic/history.dat"_s);
+}
+
+TEST_F(DataDirectoryTest, MissingHistoryIsCopiedIn)
+{
+    const QString data = other() + u"Mivo/"_s;
+    fill(data, {u"dic/mivo.dic"_s});
+    fill(folder(), {u"dic/history.dat"_s});
+    WritePreference(u"DataDir"_s, other());
+
+    // An older version kept history.dat right in the program folder: it wins.
+    writeBytes(path(u"history.dat"_s), "older version");
+    StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    EXPECT_TRUE(paths.ok);
+    EXPECT_EQ(paths.historyFile, data + u"dic/history.dat"_s);
+    EXPECT_EQ(readBytes(paths.historyFile), "older version");
+
+    // Without it, the installed dic/history.dat is copied.
+    QFile::remove(path(u"history.dat"_s));
+    QFile::remove(paths.historyFile);
+    paths = CheckDataDirectoryAtStartup(dialogs);
+    EXPECT_TRUE(paths.ok);
+    EXPECT_EQ(readBytes(paths.historyFile), readBytes(path(u"dic/history.dat"_s)));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DataDirectoryTest, NoHistoryAnywhereIsFatal)
+{
+    fill(folder(), {u"dic/mivo.dic"_s});
+    const StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    EXPECT_FALSE(paths.ok);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages[0].text,
+              u"Không tìm thấy file history.dat!\n\rVui lòng cài lại Mivo."_s);
+
+    // The same after falling back from a missing data folder.
+    dialogs.messages.clear();
+    WritePreference(u"DataDir"_s, other());
+    ResetDataDirectory();
+    EXPECT_FALSE(CheckDataDirectoryAtStartup(dialogs).ok);
+    EXPECT_EQ(dialogs.messages.size(), 2);
+}
+
+class MoveDataTest : public DataDirectoryTest
+{
+protected:
+    MoveDataOutcome move(const QString& choice, bool reopenFails = false)
+    {
+        dialogs.folderAnswer = choice;
+        return MoveDataDirectory(dialogs, dicFiles, [this, reopenFails] {
+            ++reopened;
+            seenAtReopen = GetDataDirectory();
+            if (reopenFails)
+                throw std::runtime_error("cannot open");
+        });
+    }
+
+    QStringList dicFiles = {u"dic/AVA.dic"_s, u"dic/Bible.dic"_s};
+    int reopened = 0;
+    QString seenAtReopen;
+};
+
+TEST_F(MoveDataTest, CancelDoesNothing)
+{
+    const MoveDataOutcome outcome = move(QString());
+    EXPECT_FALSE(outcome.moved);
+    EXPECT_TRUE(outcome.chosenFolder.isEmpty());
+    EXPECT_EQ(dialogs.folderTitles, QStringList{u"Select directory:"_s});
+    EXPECT_EQ(reopened, 0);
+    EXPECT_TRUE(dialogs.statuses.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(SettingsFilePath()));
+}
+
+TEST_F(MoveDataTest, CopiesIntoTheNewFolderKeepingWhatIsThere)
+{
+    fill(folder(), kUserFiles + dicFiles);
+    const QString chosen = other() + u"Sync"_s;
+    const QString target = chosen + u"/Mivo/dic/"_s;
+    writeBytes(target + u"history.dat"_s, "history already there");
+
+    const MoveDataOutcome outcome = move(chosen);
+    EXPECT_TRUE(outcome.moved);
+    EXPECT_TRUE(outcome.reopened);
+    EXPECT_EQ(outcome.chosenFolder, chosen);
+    EXPECT_EQ(settings::DataDir(), chosen);
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(seenAtReopen, chosen + u"/Mivo/"_s);
+
+    EXPECT_EQ(readBytes(target + u"history.dat"_s), "history already there");
+    for (const QString& file : kUserFiles + dicFiles) {
+        const QString name = file.mid(4);
+        if (name != u"history.dat"_s) {
+            EXPECT_EQ(readBytes(target + name), readBytes(folder() + file)) << name.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(folder() + file)); // copied, not moved
+    }
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), (kUserFiles + dicFiles).size());
+
+    ASSERT_EQ(dialogs.statuses.size(), 2);
+    EXPECT_EQ(dialogs.statuses[0].text, u"Đang chuyển dữ liệu. Vui lòng đợi..."_s);
+    EXPECT_EQ(dialogs.statuses[0].tone, StatusTone::Notice);
+    EXPECT_EQ(dialogs.statuses[1].text, u"Dữ liệu đã được chuyển đến: \n\r"_s + chosen);
+    EXPECT_EQ(dialogs.statuses[1].tone, StatusTone::Success);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MoveDataTest, ChoosingTheProgramFolderCopiesNothing)
+{
+    fill(folder(), {u"dic/mivo.dic"_s, u"dic/history.dat"_s});
+    const QString current = other() + u"Mivo/"_s;
+    fill(current, kUserFiles);
+    SetDataDirectory(other());
+    ASSERT_EQ(GetDataDirectory(), current);
+
+    const MoveDataOutcome outcome = move(folder().chopped(1));
+    EXPECT_TRUE(outcome.moved);
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(seenAtReopen, folder());
+    EXPECT_EQ(GetDataDirectory(), folder());
+    EXPECT_FALSE(QFileInfo::exists(folder() + u"dic/Learned.dat"_s));
+    EXPECT_FALSE(QFileInfo::exists(folder() + u"Mivo"_s));
+    EXPECT_EQ(readBytes(folder() + u"dic/history.dat"_s),
+              (folder() + u"dic/history.dat"_s).toUtf8());
+    ASSERT_EQ(dialogs.statuses.size(), 1);
+    EXPECT_EQ(dialogs.statuses[0].tone, StatusTone::Success);
+}
+
+TEST_F(MoveDataTest, SameTextStopsAnotherSpellingOfTheSameFolderLosesNothing)
+{
+    const QString current = other() + u"Mivo/"_s;
+    fill(current, kUserFiles);
+    SetDataDirectory(other());
+
+    EXPECT_FALSE(move(current).moved);
+    EXPECT_EQ(reopened, 0);
+
+    const MoveDataOutcome outcome = move(other().chopped(1));
+    EXPECT_TRUE(outcome.moved);
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(GetDataDirectory(), current);
+    for (const QString& file : kUserFiles)
+        EXPECT_EQ(readBytes(current + file), (current + file).toUtf8());
+    EXPECT_EQ(QDir(current + u"dic"_s).entryList(QDir::Files).size(), kUserFiles.size());
+}
+
+TEST_F(MoveDataTest, FailedReopenAsksForARestart)
+{
+    fill(folder(), kUserFiles);
+    const MoveDataOutcome outcome = move(other(), true);
+    EXPECT_TRUE(outcome.moved);
+    EXPECT_FALSE(outcome.reopened);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(dialogs.messages[0].text, u"Please restart Mivo for the changes to take effect!"_s);
+    ASSERT_EQ(dialogs.statuses.size(), 1); // only the notice, no success
+    EXPECT_EQ(dialogs.statuses[0].tone, StatusTone::Notice);
+    EXPECT_TRUE(QFileInfo::exists(other() + u"Mivo/dic/Learned.dat"_s));
+}
+
+} // namespace
