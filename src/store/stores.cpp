@@ -1,0 +1,92 @@
+#include "store/stores.h"
+
+#include "config/dataDirectory.h"
+#include "config/log.h"
+#include "config/settings.h"
+#include "platform/dialogs.h"
+#include "store/dictPaths.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+Stores::~Stores()
+{
+    CloseStores();
+}
+
+void Stores::openKeyed(TMivoDatabase& store)
+{
+    store.setKey(settings::StoreKey());
+    store.Open();
+}
+
+void Stores::registerFullText()
+{
+    // Idiom search on AVA.idioms needs FTS3; without it only that search fails.
+    if (!m_nodes.RegisterFullText())
+        WriteLog(u"The SQLite library has no FTS3 full-text module"_s);
+}
+
+void Stores::loadAndAttach(Dialogs& dialogs)
+{
+    ScanDicFolder();
+    DictionaryList() = m_nodes.LoadCatalogue();
+    try {
+        m_nodes.AttachDictionaries(dialogs);
+    } catch (const StoreError&) {
+        // A user file that cannot be attached only disables what needs it.
+    }
+}
+
+bool Stores::OpenStores(Dialogs& dialogs)
+{
+    const StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    if (!paths.ok)
+        return false;
+
+    m_nodes.setFileName(paths.mainStoreFile);
+    m_histories.setFileName(paths.historyFile);
+    openKeyed(m_histories);
+    openKeyed(m_nodes);
+    registerFullText();
+
+    // The sound store and the drill program's store open here, once they exist.
+
+    loadAndAttach(dialogs);
+
+    if (!QFileInfo(DictFileName(u"Cá nhân"_s)).isFile()) {
+        dialogs.showMessage(MessageKind::Error,
+                            u"Từ điển \"Cá nhân.dic\" đã bị xóa. Bạn vui lòng cài lại MIVOdic! "_s +
+                                u"\n\r"_s + u"Liên hệ "_s + settings::VendorUrl() +
+                                u" để biết thêm thông tin."_s);
+        return false;
+    }
+    return true;
+}
+
+void Stores::ReopenStores(Dialogs& dialogs)
+{
+    m_nodes.DetachAll();
+    m_histories.Close();
+    m_nodes.setFileName(MainStoreFileName());
+    m_histories.setFileName(HistoryFileName());
+    openKeyed(m_nodes);
+    openKeyed(m_histories);
+    registerFullText();
+    loadAndAttach(dialogs);
+}
+
+void Stores::CloseStores()
+{
+    try {
+        m_nodes.DetachAll();
+    } catch (const StoreError&) {
+        // DetachAll has closed the store anyway; nothing else is left to do.
+    }
+    m_histories.Close();
+}
+
+} // namespace mivo
