@@ -20,6 +20,13 @@ using TDictTotal = QList<TDictRec>;
 // Most dictionaries the program uses at once.
 inline constexpr int kDictionaryLimit = 62;
 
+class TMivoDatabase;
+
+// The dictionary limit on this connection: kDictionaryLimit, or fewer when the
+// SQLite library allows fewer attached databases (Debian's SQLCipher allows 10),
+// keeping two places for the user files Vocabulary and Learned.
+int DictionaryLimit(const TMivoDatabase& db);
+
 // The dictionary list: the visible dictionaries in catalogue order, at most
 // kDictionaryLimit. Every loop over all dictionaries walks it.
 TDictTotal& DictionaryList();

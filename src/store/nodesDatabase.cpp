@@ -28,11 +28,13 @@ TDictTotal TNodesDatabase::LoadCatalogue()
     QString sql = u"SELECT  did, name, built_in, num FROM dicts WHERE visible = '1'"_s;
     if (!DictionaryAvailable(u"karaoke"_s))
         sql += u" AND name <> \"karaoke\" "_s;
+    // Prepare first: it opens a closed store, and the limit depends on the connection.
+    Statement st = Prepare(u"SELECT 1"_s);
     sql += u" AND name <> '"_s + kAuto + u"' ORDER BY ord ASC"_s + u" LIMIT "_s +
-           QString::number(kDictionaryLimit);
+           QString::number(DictionaryLimit(*this));
 
     TDictTotal list;
-    Statement st = Prepare(sql);
+    st = Prepare(sql);
     while (st.step() == StepResult::Row) {
         TDictRec rec;
         rec.did = qint16(st.columnInt(0));

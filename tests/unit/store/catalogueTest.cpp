@@ -67,10 +67,13 @@ protected:
 TEST_F(CatalogueTest, LoadsTheFirstVisibleRowsByOrdUpToTheLimit)
 {
     const TDictTotal list = nodes->LoadCatalogue();
-    ASSERT_EQ(list.size(), kDictionaryLimit);
+    const int limit = DictionaryLimit(*nodes);
     EXPECT_EQ(kDictionaryLimit, 62);
-    // Smallest ord first: D69 (ord 631) ... D08 (ord 692).
-    EXPECT_EQ(namesOf(list), expectedNames(69, 62));
+    EXPECT_GT(limit, 0);
+    EXPECT_LE(limit, kDictionaryLimit);
+    ASSERT_EQ(list.size(), limit);
+    // Smallest ord first: D69 (ord 631), D68, ...
+    EXPECT_EQ(namesOf(list), expectedNames(69, limit));
 
     const TDictRec& first = list.first();
     EXPECT_EQ(first.did, 70);
@@ -88,9 +91,9 @@ TEST_F(CatalogueTest, KaraokeIsListedOnlyWithItsFile)
     const TDictTotal list = nodes->LoadCatalogue();
     QFile::remove(file);
 
-    ASSERT_EQ(list.size(), kDictionaryLimit);
+    ASSERT_EQ(list.size(), DictionaryLimit(*nodes));
     EXPECT_EQ(list.first().name, u"karaoke"_s);
-    EXPECT_EQ(namesOf(list).mid(1), expectedNames(69, 61));
+    EXPECT_EQ(namesOf(list).mid(1), expectedNames(69, DictionaryLimit(*nodes) - 1));
     EXPECT_FALSE(namesOf(list).contains(u"Auto"_s));
     EXPECT_FALSE(namesOf(list).contains(u"Hidden"_s));
 }

@@ -304,3 +304,40 @@ TEST_F(NodesDatabaseTest, RepairRemovesRowsOfRemovableDictionariesWithoutFiles)
 }
 
 } // namespace
+
+// A catalogue longer than the library can attach must not crowd out the user
+// files: the list stops at the limit and Vocabulary and Learned still attach.
+TEST(FullCatalogueTest, TheUserFilesAlwaysFindRoom)
+{
+    FixtureBuilder fx;
+    fx.writeUserFiles();
+    TNodesDatabase probe;
+    const int limit = [&] {
+        probe.setFileName(fx.writeMainStore());
+        probe.setKey(fx.key());
+        probe.Open();
+        return DictionaryLimit(probe);
+    }();
+    probe.Close();
+    for (int i = 0; i <= limit; ++i)
+        fx.addDictionary({.name = u"D%1"_s.arg(i), .entries = {{.title = u"w"_s}}, .ord = i});
+
+    TNodesDatabase nodes;
+    nodes.setFileName(fx.writeMainStore());
+    nodes.setKey(fx.key());
+    nodes.Open();
+    DictionaryList() = nodes.LoadCatalogue();
+    ASSERT_EQ(DictionaryList().size(), limit);
+    EXPECT_EQ(DictionaryList().last().name, u"D%1"_s.arg(limit - 1));
+
+    RecordingDialogs dialogs;
+    nodes.AttachDictionaries(dialogs);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(nodes.IsAttached(u"D0"_s));
+    EXPECT_TRUE(nodes.IsAttached(u"D%1"_s.arg(limit - 1)));
+    EXPECT_FALSE(nodes.IsAttached(u"D%1"_s.arg(limit)));
+    EXPECT_TRUE(nodes.IsAttached(u"Vocabulary"_s));
+    EXPECT_TRUE(nodes.IsAttached(u"Learned"_s));
+    nodes.DetachAll();
+    DictionaryList().clear();
+}
