@@ -4,6 +4,9 @@
 #include "config/preferences.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
+#include "store/dictionaryWriter.h"
+#include "store/storeError.h"
+#include "store/storeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,43 +38,10 @@ QVariant text(const QString& s)
     return s.isNull() ? QVariant() : QVariant(s);
 }
 
-const QString kNodesStandard =
-    u"CREATE TABLE nodes (nid INTEGER PRIMARY KEY, title TEXT, body TEXT, phonetic TEXT, "
-    u"created DATETIME, changed DATETIME, dict TEXT, original TEXT, synonyms TEXT, "
-    u"antonyms TEXT, related TEXT, picture TEXT, link_id INTEGER, has_sound INTEGER);"_s;
-const QString kNodesKaraoke =
-    u"CREATE TABLE nodes (nid INTEGER PRIMARY KEY, title TEXT, body TEXT, phonetic TEXT, "
-    u"created DATETIME, changed DATETIME, dict TEXT, original TEXT, synonyms TEXT, "
-    u"antonyms TEXT, composer TEXT, picture TEXT, link_id INTEGER, has_sound INTEGER, "
-    u"favourite TEXT, title_kodau TEXT, composer_kodau TEXT, body_kodau TEXT);"_s;
-
-void writeHistory(const QString& path, const QString& key)
-{
-    KeyedDatabaseWriter w(path, key);
-    w.exec(u"CREATE TABLE histories (id INTEGER, title TEXT, dic_name TEXT, "
-           u"searched_on DATETIME, result TEXT, learned TEXT, note TEXT DEFAULT '', "
-           u"user TEXT);"
-           u"CREATE INDEX histories_title ON histories(title);"_s);
-    w.commit();
-}
-
-void writeLearned(const QString& path, const QString& key)
-{
-    KeyedDatabaseWriter w(path, key);
-    w.exec(u"CREATE TABLE words (id INTEGER, dic_name TEXT, title TEXT, learned_on TEXT, "
-           u"user TEXT, note TEXT);"
-           u"CREATE INDEX words_title ON words(title, dic_name);"_s);
-    w.commit();
-}
-
 void writeVocabulary(const QString& path, const QString& key, const QStringList& words)
 {
-    KeyedDatabaseWriter w(path, key);
-    w.exec(u"CREATE TABLE commons (id INTEGER PRIMARY KEY, title TEXT, learned TEXT);"
-           u"CREATE INDEX commons_title ON commons(title);"_s);
-    for (const QString& word : words)
-        w.run(u"INSERT INTO commons (title, learned) VALUES (?, ?)"_s, {word, u"chưa"_s});
-    w.commit();
+    QFile::remove(path);
+    CreateVocabularyFile(path, key, words);
 }
 
 // Empty user files made once per process and key, then copied: each keyed
@@ -85,9 +55,9 @@ QString pristineUserFiles(const QString& key)
         return *found;
     const QString folder = cache.path() + u'/' + QString::number(folders.size()) + u'/';
     makeFolder(folder);
-    writeHistory(folder + u"history.dat"_s, key);
-    writeLearned(folder + u"Learned.dat"_s, key);
-    writeVocabulary(folder + u"Vocabulary.dat"_s, key, {});
+    CreateHistoryFile(folder + u"history.dat"_s, key);
+    CreateLearnedFile(folder + u"Learned.dat"_s, key);
+    CreateVocabularyFile(folder + u"Vocabulary.dat"_s, key);
     folders.insert(key, folder);
     return folder;
 }
@@ -196,86 +166,68 @@ QString FixtureBuilder::addDictionary(const DictionaryFixture& dictionary)
 {
     const QString path = dicFolder() + dictionary.name + u".dic"_s;
     const bool karaoke = dictionary.layout == NodesLayout::Karaoke;
-    KeyedDatabaseWriter w(path, key());
-    w.exec((karaoke ? kNodesKaraoke : kNodesStandard) +
-           u"CREATE INDEX nodes_title ON nodes(title);"_s);
-
+    DictionaryWriter::Options options;
+    options.layout =
+        karaoke ? DictionaryWriter::Layout::Karaoke : DictionaryWriter::Layout::Standard;
+    options.autoKodau = false; // title_kodau comes from the fixture
+    options.tables = DictionaryWriter::NoTables;
     const bool kodau = (dictionary.tables & KodauTable) != 0;
-    if (kodau) {
-        w.exec(u"CREATE TABLE nodes_kodau (nid INTEGER, title_kodau TEXT);"
-               u"CREATE INDEX nodes_kodau_title ON nodes_kodau(title_kodau);"_s);
-    }
+    if (kodau)
+        options.tables |= DictionaryWriter::Kodau;
+    if ((dictionary.tables & IdiomsTable) || !dictionary.idioms.isEmpty())
+        options.tables |= DictionaryWriter::Idioms;
+    if ((dictionary.tables & WordFamiliesTable) || !dictionary.wordFamilies.isEmpty())
+        options.tables |= DictionaryWriter::WordFamilies;
+    if ((dictionary.tables & BooksTable) || !dictionary.books.isEmpty())
+        options.tables |= DictionaryWriter::Books;
+    if ((dictionary.tables & SourceTable) || !dictionary.sources.isEmpty())
+        options.tables |= DictionaryWriter::Source;
+    if ((dictionary.tables & PixTable) || !dictionary.pictures.isEmpty())
+        options.tables |= DictionaryWriter::Pix;
 
-    const QString insertNode =
-        u"INSERT INTO nodes (nid, title, body, phonetic, created, changed, dict, original, "
-        u"synonyms, antonyms, "_s +
-        (karaoke ? u"composer, picture, link_id, has_sound, favourite, title_kodau, "
-                   u"composer_kodau, body_kodau) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                   u"?, ?, ?, ?, ?, ?)"_s
-                 : u"related, picture, link_id, has_sound) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                   u"?, ?, ?, ?, ?)"_s);
-    qint32 nid = 0;
-    for (const NodeEntry& e : dictionary.entries) {
-        nid = e.nid != 0 ? e.nid : nid + 1;
-        const QString titleKodau = e.title_kodau.isNull() ? e.title : e.title_kodau;
-        QVariantList values{nid,
-                            text(e.title),
-                            text(e.body),
-                            text(e.phonetic),
-                            text(e.created),
-                            e.changed,
-                            text(e.dict),
-                            text(e.original),
-                            text(e.synonyms),
-                            text(e.antonyms),
-                            text(karaoke ? e.composer : e.related),
-                            text(e.picture),
-                            e.link_id,
-                            e.has_sound};
-        if (karaoke) {
-            values << text(e.favourite) << text(titleKodau) << text(e.composer_kodau)
-                   << text(e.body_kodau);
+    QFile::remove(path);
+    try {
+        DictionaryWriter w(path, key(), options);
+        qint32 nid = 0;
+        for (const NodeEntry& e : dictionary.entries) {
+            nid = e.nid != 0 ? e.nid : nid + 1;
+            const QString titleKodau = e.title_kodau.isNull() ? e.title : e.title_kodau;
+            QVariantList values{nid,
+                                text(e.title),
+                                text(e.body),
+                                text(e.phonetic),
+                                text(e.created),
+                                e.changed,
+                                text(e.dict),
+                                text(e.original),
+                                text(e.synonyms),
+                                text(e.antonyms),
+                                text(karaoke ? e.composer : e.related),
+                                text(e.picture),
+                                e.link_id,
+                                e.has_sound};
+            if (karaoke) {
+                values << text(e.favourite) << text(titleKodau) << text(e.composer_kodau)
+                       << text(e.body_kodau);
+            }
+            w.addNodeValues(values);
+            if (kodau)
+                w.addKodau(nid, titleKodau);
         }
-        w.run(insertNode, values);
-        if (kodau) {
-            w.run(u"INSERT INTO nodes_kodau (nid, title_kodau) VALUES (?, ?)"_s,
-                  {nid, text(titleKodau)});
-        }
-    }
-
-    if ((dictionary.tables & IdiomsTable) || !dictionary.idioms.isEmpty()) {
-        w.exec(u"CREATE VIRTUAL TABLE idioms USING fts3(title, body);"_s);
         for (const IdiomEntry& i : dictionary.idioms)
-            w.run(u"INSERT INTO idioms (title, body) VALUES (?, ?)"_s,
-                  {text(i.title), text(i.body)});
-    }
-    if ((dictionary.tables & WordFamiliesTable) || !dictionary.wordFamilies.isEmpty()) {
-        w.exec(u"CREATE TABLE word_families (link_id INTEGER, n TEXT, adj TEXT, v TEXT, "
-               u"adv TEXT);"_s);
+            w.addIdiom(i.title, i.body);
         for (const WordFamilyEntry& f : dictionary.wordFamilies)
-            w.run(u"INSERT INTO word_families (link_id, n, adj, v, adv) VALUES (?, ?, ?, ?, ?)"_s,
-                  {f.link_id, text(f.n), text(f.adj), text(f.v), text(f.adv)});
-    }
-    if ((dictionary.tables & BooksTable) || !dictionary.books.isEmpty()) {
-        w.exec(u"CREATE TABLE books (title_vi TEXT, abbr_vi TEXT, abbr1 TEXT, abbr2 TEXT, "
-               u"abbr3 TEXT, abbr_en TEXT, tag TEXT);"_s);
+            w.addWordFamily(f.link_id, f.n, f.adj, f.v, f.adv);
         for (const BookEntry& b : dictionary.books)
-            w.run(u"INSERT INTO books (title_vi, abbr_vi, abbr1, abbr2, abbr3, abbr_en, tag) "
-                  u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                  {text(b.title_vi), text(b.abbr_vi), text(b.abbr1), text(b.abbr2), text(b.abbr3),
-                   text(b.abbr_en), text(b.tag)});
-    }
-    if ((dictionary.tables & SourceTable) || !dictionary.sources.isEmpty()) {
-        w.exec(u"CREATE TABLE source (title TEXT);"_s);
+            w.addBook(b.title_vi, b.abbr_vi, b.abbr1, b.abbr2, b.abbr3, b.abbr_en, b.tag);
         for (const QString& s : dictionary.sources)
-            w.run(u"INSERT INTO source (title) VALUES (?)"_s, {text(s)});
-    }
-    if ((dictionary.tables & PixTable) || !dictionary.pictures.isEmpty()) {
-        w.exec(u"CREATE TABLE pix (nid INTEGER, img BLOB);"_s);
+            w.addSource(s);
         for (const PictureEntry& p : dictionary.pictures)
-            w.run(u"INSERT INTO pix (nid, img) VALUES (?, ?)"_s, {p.nid, p.img});
+            w.addPicture(p.nid, p.img);
+        w.finish();
+    } catch (const StoreError& e) {
+        throw FixtureError(path + u": "_s + e.message());
     }
-    w.commit();
 
     if (dictionary.listed) {
         CatalogueRow row;
