@@ -1,0 +1,180 @@
+#include "store/wordForms.h"
+
+#include "store/lookup.h"
+#include "store/nodesDatabase.h"
+#include "text/textHelpers.h"
+#include "text/vietnamese.h"
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+namespace {
+
+bool known(TNodesDatabase& db, const QString& candidate)
+{
+    return HasHeadword(db, candidate, u"AVA"_s);
+}
+
+bool isAddOrCall(const QString& stem)
+{
+    return stem == u"add"_s || stem == u"call"_s;
+}
+
+// The suffix rules on w (trimmed, at least 4 characters). Letters are removed
+// by blanking them; the caller's trim drops the blanks. Returns the base form,
+// or leaves the form reached so far in w when a lookup fails.
+QString baseFormOf(TNodesDatabase& db, QString& w)
+{
+    const qsizetype n = w.size();
+    // The letter at position back from the end: 1 is the last letter.
+    auto at = [&w, n](qsizetype back) -> QChar& { return w[n - back]; };
+
+    if (w.endsWith(u"'s"_s))
+        return w.left(n - 2);
+
+    if (w.endsWith(u's')) {
+        at(1) = u' ';
+        if (known(db, w.trimmed()))
+            return w.trimmed();
+        if (at(2) == u'e') {
+            const QChar c = at(3);
+            const QStringView pair = QStringView(w).mid(n - 4, 2);
+            if (c == u'o' || c == u'x' || c == u's' || c == u'z' || pair == u"ch" ||
+                pair == u"sh") {
+                at(2) = u' '; // potatoes, boxes, buses, churches, dishes
+            } else if (c == u'i') {
+                at(2) = u' '; // cities
+                at(3) = u'y';
+            } else if (c == u'v') {
+                const QString withFe = w.left(n - 3) + u"fe"_s;
+                if (known(db, withFe))
+                    return withFe; // knives
+                at(2) = u' ';      // wolves
+                at(3) = u'f';
+            }
+        }
+        return w.trimmed();
+    }
+
+    if (w.endsWith(u"ed"_s) || w.endsWith(u"er"_s)) {
+        if (w == u"filled"_s)
+            return u"fill"_s;
+        const QString lessOne = w.left(n - 1);
+        if (known(db, lessOne))
+            return lessOne; // used, larger
+        at(1) = u' ';
+        at(2) = u' ';
+        if (known(db, w.trimmed()))
+            return w.trimmed(); // played, taller
+        if (at(3) == at(4) && !isAddOrCall(w.trimmed()))
+            at(3) = u' '; // stopped
+        if (at(3) == u'i')
+            at(3) = u'y'; // carried, happier
+        return w.trimmed();
+    }
+
+    if (w.endsWith(u"est"_s)) {
+        const QString withE = w.left(n - 3) + u"e"_s;
+        if (known(db, withE))
+            return withE; // latest
+        at(1) = at(2) = at(3) = u' ';
+        if (n - 3 >= 2 && at(4) == at(5))
+            at(4) = u' '; // biggest
+        if (at(4) == u'i')
+            at(4) = u'y'; // happiest
+        return w.trimmed();
+    }
+
+    if (w.endsWith(u"ing"_s)) {
+        const QString withE = w.left(n - 3) + u"e"_s;
+        if (known(db, withE))
+            return withE; // making
+        at(1) = at(2) = at(3) = u' ';
+        if (n >= 5 && at(4) == at(5) && !isAddOrCall(w.trimmed()))
+            at(4) = u' '; // running; calling keeps "call"
+        return w.trimmed();
+    }
+
+    if (w.endsWith(u'y')) {
+        const QString withE = w.left(n - 1) + u"e"_s;
+        if (known(db, withE))
+            return withE; // gently, simply
+    }
+    return w;
+}
+
+} // namespace
+
+QString BaseForm(TNodesDatabase& db, const QString& word)
+{
+    if (HasSpace(word) || IsVietnameseText(word, u"Auto"_s) || word.size() < 4)
+        return word;
+    QString w = word.trimmed();
+    if (w.size() < 4)
+        return w; // only blanks made it long enough
+    try {
+        return baseFormOf(db, w);
+    } catch (const StoreError&) {
+        return w.trimmed();
+    }
+}
+
+QString IdiomLinks(TNodesDatabase& db, const QString& word, int count)
+{
+    if (word.contains(u"Có phải bạn muốn tìm?"_s) || count <= 0)
+        return u""_s;
+    Statement st =
+        db.Prepare(u"SELECT title, body FROM AVA.idioms WHERE title MATCH  ? AND title <> ? "_s);
+    // A statement that cannot be prepared (no AVA, no idioms table) is an error of
+    // the store; a word the full-text engine rejects as a query only finds nothing.
+    st.bindText(1, word);
+    st.bindText(2, word);
+    QString links;
+    try {
+        while (st.step() == StepResult::Row) {
+            const QString title = st.columnText(0);
+            QString t = title;
+            t.replace(u"'"_s, u"\\'"_s);
+            QString b = StripTags(st.columnText(1));
+            b.replace(u'"', u'\'');
+            links += u"<a class=\"idiom_text\" href=\"javascript:void(0);\" "
+                     u"onclick=\"external.ShowURL('"_s +
+                     t + u"|AVA-')\" title=\""_s + b + u"\">"_s + title + u", </a>"_s;
+        }
+    } catch (const StoreError&) {
+        return u""_s;
+    }
+    if (!links.isEmpty()) {
+        links.chop(6); // the last ", </a>"
+        links += u"</a>"_s;
+    }
+    return links;
+}
+
+QString WordFamily(TNodesDatabase& db, qint32 linkId)
+{
+    if (linkId <= 0)
+        return u""_s;
+    Statement st =
+        db.Prepare(u"SELECT n,adj,v,adv FROM AVA.word_families WHERE link_id = ? LIMIT 1"_s);
+    st.bindInt(1, linkId);
+    if (st.step() != StepResult::Row)
+        return u""_s;
+    const QString n = st.columnText(0);
+    const QString adj = st.columnText(1);
+    const QString v = st.columnText(2);
+    const QString adv = st.columnText(3);
+    QString family;
+    if (!n.isEmpty())
+        family += u"<b>n: </b>"_s + n;
+    if (!adj.isEmpty())
+        family += u"<br /><b>adj: </b>"_s + adj;
+    if (!v.isEmpty())
+        family += u"<br /><b>v: </b>"_s + v;
+    if (!adv.isEmpty())
+        family += u"<br /><b>adv: </b>"_s + adv;
+    return family;
+}
+
+} // namespace mivo
