@@ -1,0 +1,189 @@
+#include "store/entrySearch.h"
+
+#include "config/settings.h"
+#include "store/nodesDatabase.h"
+#include "text/textHelpers.h"
+#include "text/vietnamese.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+namespace {
+
+// Used when FuzzyTotal is 0 ("no limit").
+constexpr int kUnlimitedFuzzyRows = 20000;
+
+// A dictionary name as a schema identifier: in double quotes, inner ones doubled.
+QString schema(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', u"\"\""_s);
+    return u'"' + quoted + u'"';
+}
+
+QString nodesOf(const QString& name)
+{
+    return u"SELECT nid, title, body, dict FROM "_s + schema(name) + u".nodes WHERE "_s;
+}
+
+// Plain text for HTML element content and double-quoted attributes.
+QString htmlText(const QString& text)
+{
+    QString s = text;
+    s.replace(u'&', u"&amp;"_s);
+    s.replace(u'<', u"&lt;"_s);
+    s.replace(u'"', u"&quot;"_s);
+    return s;
+}
+
+// Text for a JavaScript string literal (either quote) that itself sits in an
+// HTML attribute: the browser decodes the attribute first, then runs the script.
+QString jsInAttribute(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            s += u"\\\\"_s;
+            break;
+        case u'"':
+            s += u"\\x22"_s;
+            break;
+        case u'\'':
+            s += u"\\x27"_s;
+            break;
+        case u'\n':
+            s += u"\\n"_s;
+            break;
+        case u'\r':
+            s += u"\\r"_s;
+            break;
+        case u'&':
+            s += u"&amp;"_s;
+            break;
+        default:
+            s += c;
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+int FuzzyLimit()
+{
+    const int limit = settings::FuzzyTotal();
+    return limit == 0 ? kUnlimitedFuzzyRows : limit;
+}
+
+TAutoTotal Suggest(TNodesDatabase& db, const QString& prefix, const QString& name)
+{
+    const int n = settings::AutoTotal();
+    TAutoTotal result(n);
+    Statement st = db.Prepare(u"SELECT title FROM "_s + schema(name) + u".nodes "_s +
+                              u" WHERE title LIKE ?  "_s + u" LIMIT "_s + QString::number(n));
+    st.bindText(1, prefix + u'%');
+    for (int i = 0; i < n && st.step() == StepResult::Row; ++i)
+        result[i] = st.columnText(0);
+    return result;
+}
+
+TFuzzyTotal RunEntryQuery(TNodesDatabase& db, const QString& sql, const QStringList& args)
+{
+    Statement st = db.Prepare(sql);
+    for (int i = 0; i < args.size(); ++i)
+        st.bindText(i + 1, args.at(i));
+    TFuzzyTotal list;
+    while (st.step() == StepResult::Row) {
+        TNodeRec rec;
+        rec.nid = st.columnInt(0);
+        rec.title = st.columnText(1);
+        rec.body = st.columnText(2);
+        rec.dict = st.columnText(3);
+        list.append(rec);
+    }
+    return list;
+}
+
+QString WildcardSearch(TNodesDatabase& db, const QString& text, const QString& name)
+{
+    const QString limit = QString::number(FuzzyLimit());
+    // The pattern is bound, so an apostrophe needs no quoting.
+    QString pattern = text;
+    if (pattern.contains(u'?') || pattern.contains(u'*')) {
+        pattern.replace(u'?', u'_');
+        pattern.replace(u'*', u'%');
+    } else {
+        pattern += u'%';
+    }
+    const QString sql = nodesOf(name) + u" title LIKE ? "_s + u" LIMIT "_s + limit;
+    return BuildProposalBlock(RunEntryQuery(db, sql, {pattern}), name);
+}
+
+std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, const QString& name)
+{
+    const QString limit = QString::number(FuzzyLimit());
+    if (name == u"Auto"_s || text.contains(u'\''))
+        return std::nullopt;
+
+    QString needle = text;
+    if (!IsVietnameseText(needle, u"Auto"_s)) {
+        // '_' matches any one character, so "take off" also finds "take-off".
+        needle = TidyHyphens(needle);
+        needle.replace(u'-', u'_');
+        needle.replace(u' ', u'_');
+        // Words of the markup itself match only before a space, not inside tags.
+        if (IsMarkupWord(needle))
+            needle += u' ';
+    }
+    const QString pattern = u'%' + needle + u'%';
+    const QString sql = nodesOf(name) + u"(title LIKE ? OR body LIKE ?) "_s + u" LIMIT "_s + limit;
+    return BuildProposalBlock(RunEntryQuery(db, sql, {pattern, pattern}), name);
+}
+
+QString BuildProposalBlock(const TFuzzyTotal& list, const QString& name)
+{
+    if (list.isEmpty() || list.first().title.isEmpty())
+        return QString();
+
+    const QString nameAttr = htmlText(name);
+    QString html = u"<div class=\"svover\" id=\"pos_0"_s + nameAttr + u"\">"_s +
+                   u"<div class=\"pos\"><a href=\"#pos_0"_s + nameAttr +
+                   u"\" onClick=\"svover('pos_0"_s + jsInAttribute(name) +
+                   u"');\"><span class=\"diclikely\">"_s + htmlText(name) + u"</span></a></div>"_s +
+                   u"<div class=\"info\"><div class=\"sml\">"_s;
+
+    for (const TNodeRec& rec : list) {
+        if (rec.title.isEmpty())
+            break;
+        const QString label = rec.title + u'|' + name;
+        QString anchor = rec.title + name;
+        anchor.remove(u' ');
+        const QString command = EscapeApostrophes(label);
+        html += u" <li>"_s + u"<a class=\"fuzzy_link\" name=\""_s + htmlText(anchor) +
+                u"\" href=\"javascript:void(0);\" onclick='external.ShowURL(\""_s +
+                jsInAttribute(command) + u"\")' title=\""_s + htmlText(label) + u"\">"_s +
+                htmlText(label) + u"</a>"_s + u"</li>"_s;
+    }
+    html += u"</div></div></div>"_s;
+    return html;
+}
+
+bool IsMarkupWord(const QString& text)
+{
+    static const std::array<QString, 10> kWords = {
+        u"<"_s,  u"div"_s,   u"sml"_s, u"style"_s, u"class"_s,
+        u"ex"_s, u"yapos"_s, u"pos"_s, u"title"_s, u"Click to Collapse/Expand"_s,
+    };
+    for (const QString& word : kWords) {
+        if (word.contains(text, Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace mivo

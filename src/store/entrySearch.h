@@ -1,0 +1,61 @@
+#pragma once
+
+#include "store/nodeRec.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace mivo {
+
+class TNodesDatabase;
+
+// Headword suggestions, sized to settings::AutoTotal(); slots past the rows
+// found stay empty.
+using TAutoTotal = QStringList;
+
+// Entries found by the looser searches (nid, title, body, dict filled). Holds
+// the rows returned and nothing more; a consumer stops at the first empty title.
+using TFuzzyTotal = QList<TNodeRec>;
+
+// Rows asked for by the wildcard and exhaustive searches: FuzzyTotal, or 20000
+// when that setting is 0.
+int FuzzyLimit();
+
+// Titles of dictionary name that start with prefix, in the order SQLite
+// returns them, at most AutoTotal. '%' and '_' typed by the user keep their LIKE
+// meaning. Throws StoreError when the dictionary is not attached.
+TAutoTotal Suggest(TNodesDatabase& db, const QString& prefix, const QString& name);
+
+// Runs sql, whose columns are nid, title, body, dict and whose parameters get
+// the texts of args (?1, ?2, ...). The statement carries its own LIMIT.
+TFuzzyTotal RunEntryQuery(TNodesDatabase& db, const QString& sql,
+                          const QStringList& args = QStringList());
+
+// Near matches of text in dictionary name as a proposal block, or "". With '?'
+// or '*' in text they are wildcards for one / any number of characters;
+// otherwise text is a prefix. Throws StoreError when the dictionary is not
+// attached.
+QString WildcardSearch(TNodesDatabase& db, const QString& text, const QString& name);
+
+// Entries of dictionary name whose title or body contains text, as a proposal
+// block or "". std::nullopt means "not searched": for the name "Auto" and for
+// a text holding an apostrophe the caller keeps whatever result it had.
+// Outside Vietnamese text, hyphens and spaces match any one character, and a
+// text that could be part of the body markup ("pos", "class", ...) must be
+// followed by a space. Throws StoreError when the dictionary is not attached.
+std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, const QString& name);
+
+// The collapsible group listing each entry up to the first empty title as a
+// link that looks "title|name" up; "" when the first title is empty. Titles and
+// names are escaped for the HTML attribute, the text and the JavaScript string
+// they land in, so the page receives exactly EscapeApostrophes(title|name).
+QString BuildProposalBlock(const TFuzzyTotal& list, const QString& name);
+
+// True when text is a substring (case-sensitive) of one of the words that
+// occur in body markup; the empty text is one.
+bool IsMarkupWord(const QString& text);
+
+} // namespace mivo

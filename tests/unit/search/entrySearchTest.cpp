@@ -1,0 +1,340 @@
+#include "fixtureBuilder.h"
+#include "keyedDatabaseWriter.h"
+#include "searchTestHelpers.h"
+
+#include "config/settings.h"
+#include "store/entrySearch.h"
+#include "store/storeError.h"
+#include "text/textHelpers.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace mivo;
+using namespace mivo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kBigRows = 20005;
+
+// Titles listed by a proposal block of dictionary name, in block order.
+QStringList titlesOf(const QString& html, const QString& name)
+{
+    QStringList titles;
+    static const QRegularExpression link(u"class=\"fuzzy_link\"[^>]*>(.*?)</a>"_s);
+    auto it = link.globalMatch(html);
+    while (it.hasNext()) {
+        QString label = it.next().captured(1);
+        EXPECT_TRUE(label.endsWith(u'|' + name)) << label.toStdString();
+        label.chop(name.size() + 1);
+        titles.append(label);
+    }
+    return titles;
+}
+
+TNodeRec entry(const QString& title, qint32 nid = 0)
+{
+    TNodeRec rec;
+    rec.nid = nid;
+    rec.title = title;
+    return rec;
+}
+
+QStringList sorted(QStringList list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// Three AVA-like dictionaries: small English and Vietnamese ones, and one with
+// more rows than the "no limit" fallback.
+class EntrySearchTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        fx = std::make_unique<FixtureBuilder>();
+        fx->addDictionary({.name = u"AVA"_s,
+                           .entries = {
+                               {.title = u"cat"_s, .body = u"con mèo"_s},
+                               {.title = u"cut"_s, .body = u"cắt"_s},
+                               {.title = u"cot"_s, .body = u"cũi"_s},
+                               {.title = u"coat"_s, .body = u"áo khoác"_s},
+                               {.title = u"house"_s, .body = u"ngôi nhà"_s},
+                               {.title = u"houses"_s, .body = u"những ngôi nhà"_s},
+                               {.title = u"Housing"_s, .body = u"nhà ở"_s},
+                               {.title = u"o'clock"_s, .body = u"giờ"_s},
+                               {.title = u"take-off"_s, .body = u"sự cất cánh"_s},
+                               {.title = u"alpha"_s, .body = u"<div class=\"pos\">n</div>"_s},
+                               {.title = u"position"_s, .body = u"vị trí"_s},
+                               {.title = u"beta"_s, .body = u"short for pos tagging"_s},
+                           }});
+        fx->addDictionary({.name = u"Việt Anh"_s,
+                           .entries = {{.title = u"yêu"_s, .body = u"tình yêu: love"_s},
+                                       {.title = u"ghét"_s, .body = u"tình ghét: hate"_s}}});
+        {
+            KeyedDatabaseWriter w(fx->dicFolder() + u"Big.dic"_s, fx->key());
+            w.exec(u"CREATE TABLE nodes (nid INTEGER PRIMARY KEY, title TEXT, body TEXT, "
+                   u"phonetic TEXT, dict TEXT);"
+                   u"WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq "
+                   u"WHERE i < "_s +
+                   QString::number(kBigRows) +
+                   u") INSERT INTO nodes (nid, title, body, dict) "
+                   u"SELECT i, 'w' || i, 'word number ' || i, '' FROM seq;"_s);
+            w.commit();
+        }
+        fx->writeMainStore();
+        nodes = openNodes(*fx, {u"AVA"_s, u"Việt Anh"_s, u"Big"_s});
+    }
+    static void TearDownTestSuite()
+    {
+        nodes.reset();
+        fx.reset();
+    }
+
+    void SetUp() override
+    {
+        fx->activate();
+        settings::SetAutoTotal(30);
+        settings::SetFuzzyTotal(20);
+    }
+
+    static inline std::unique_ptr<FixtureBuilder> fx;
+    static inline std::unique_ptr<TNodesDatabase> nodes;
+};
+
+TEST_F(EntrySearchTest, SuggestListsPrefixMatchesInSlotsSizedToAutoTotal)
+{
+    struct Case
+    {
+        QString prefix;
+        int autoTotal;
+        QStringList candidates; // every title that may fill a slot
+        int filled;
+    };
+    const QStringList cTitles{u"cat"_s, u"coat"_s, u"cot"_s, u"cut"_s};
+    const Case cases[] = {
+        {u"c"_s, 30, cTitles, 4},
+        {u"HOUS"_s, 30, {u"house"_s, u"houses"_s, u"Housing"_s}, 3},
+        // Typed LIKE wildcards keep their meaning.
+        {u"c_t"_s, 30, {u"cat"_s, u"cot"_s, u"cut"_s}, 3},
+        {u"c%t"_s, 30, cTitles, 4},
+        {u"c"_s, 2, cTitles, 2},
+        {u"o'c"_s, 5, {u"o'clock"_s}, 1},
+        {u"zz"_s, 3, {}, 0},
+        {u"c"_s, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix.toStdString() + " / " + std::to_string(c.autoTotal));
+        settings::SetAutoTotal(c.autoTotal);
+        const TAutoTotal result = Suggest(*nodes, c.prefix, u"AVA"_s);
+        ASSERT_EQ(result.size(), c.autoTotal);
+        const QStringList filled = result.mid(0, c.filled);
+        for (const QString& title : filled)
+            EXPECT_TRUE(c.candidates.contains(title)) << title.toStdString();
+        EXPECT_EQ(QStringList(filled).removeDuplicates(), 0);
+        if (c.filled == c.candidates.size()) {
+            EXPECT_EQ(sorted(filled), sorted(c.candidates));
+        }
+        for (int i = c.filled; i < result.size(); ++i)
+            EXPECT_TRUE(result.at(i).isEmpty()) << i;
+    }
+}
+
+TEST_F(EntrySearchTest, SuggestInADictionaryThatIsNotAttachedThrows)
+{
+    EXPECT_THROW(Suggest(*nodes, u"c"_s, u"Pháp Việt"_s), StoreError);
+}
+
+TEST_F(EntrySearchTest, WildcardSearchListsPatternAndPrefixMatches)
+{
+    struct Case
+    {
+        QString text;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {u"c?t"_s, {u"cat"_s, u"cot"_s, u"cut"_s}},
+        {u"c*t"_s, {u"cat"_s, u"coat"_s, u"cot"_s, u"cut"_s}},
+        {u"*ous*"_s, {u"house"_s, u"houses"_s, u"Housing"_s}},
+        {u"hous"_s, {u"house"_s, u"houses"_s, u"Housing"_s}},
+        {u"o'clock"_s, {u"o'clock"_s}},
+        {u"o'c*"_s, {u"o'clock"_s}},
+        {u"x?z"_s, {}},
+        {u"x' OR '1'='1"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString html = WildcardSearch(*nodes, c.text, u"AVA"_s);
+        EXPECT_EQ(sorted(titlesOf(html, u"AVA"_s)), sorted(c.titles));
+        EXPECT_EQ(html.isEmpty(), c.titles.isEmpty());
+    }
+}
+
+TEST_F(EntrySearchTest, FuzzyTotalLimitsTheRowsAndZeroMeansTwentyThousand)
+{
+    settings::SetFuzzyTotal(3);
+    EXPECT_EQ(FuzzyLimit(), 3);
+    EXPECT_EQ(titlesOf(WildcardSearch(*nodes, u"c*"_s, u"AVA"_s), u"AVA"_s).size(), 3);
+    EXPECT_EQ(titlesOf(*FullTextSearch(*nodes, u"word number 1"_s, u"Big"_s), u"Big"_s).size(), 3);
+
+    settings::SetFuzzyTotal(0);
+    EXPECT_EQ(FuzzyLimit(), 20000);
+    const QString wildcard = WildcardSearch(*nodes, u"w*"_s, u"Big"_s);
+    EXPECT_EQ(wildcard.count(u"<li>"_s), 20000);
+    const std::optional<QString> fullText = FullTextSearch(*nodes, u"number"_s, u"Big"_s);
+    ASSERT_TRUE(fullText.has_value());
+    EXPECT_EQ(fullText->count(u"<li>"_s), 20000);
+    // Fewer matches than the limit are all listed.
+    EXPECT_EQ(titlesOf(WildcardSearch(*nodes, u"c*"_s, u"AVA"_s), u"AVA"_s).size(), 4);
+}
+
+TEST_F(EntrySearchTest, FullTextSearchMatchesTitlesAndBodies)
+{
+    struct Case
+    {
+        QString text;
+        QString name;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        // Hyphens and spaces stand for any one character outside Vietnamese.
+        {u"take off"_s, u"AVA"_s, {u"take-off"_s}},
+        {u"take - off"_s, u"AVA"_s, {u"take-off"_s}},
+        // A markup word matches only before a space, not inside class="pos".
+        {u"pos"_s, u"AVA"_s, {u"beta"_s}},
+        {u"posi"_s, u"AVA"_s, {u"position"_s}},
+        {u"HOUSING"_s, u"AVA"_s, {u"Housing"_s}},
+        {u"nhà"_s, u"AVA"_s, {u"house"_s, u"houses"_s, u"Housing"_s}},
+        // Vietnamese text keeps its space.
+        {u"tình yêu"_s, u"Việt Anh"_s, {u"yêu"_s}},
+        {u"nothing at all"_s, u"AVA"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const std::optional<QString> html = FullTextSearch(*nodes, c.text, c.name);
+        ASSERT_TRUE(html.has_value());
+        EXPECT_EQ(sorted(titlesOf(*html, c.name)), sorted(c.titles));
+        EXPECT_EQ(html->isEmpty(), c.titles.isEmpty());
+    }
+}
+
+TEST_F(EntrySearchTest, FullTextSearchLeavesTheResultForAutoAndApostrophes)
+{
+    EXPECT_FALSE(FullTextSearch(*nodes, u"cat"_s, u"Auto"_s).has_value());
+    EXPECT_FALSE(FullTextSearch(*nodes, u"o'clock"_s, u"AVA"_s).has_value());
+    // Neither touches the store, so an unattached dictionary does not matter.
+    EXPECT_FALSE(FullTextSearch(*nodes, u"it's"_s, u"Pháp Việt"_s).has_value());
+    EXPECT_THROW(FullTextSearch(*nodes, u"cat"_s, u"Pháp Việt"_s), StoreError);
+}
+
+TEST_F(EntrySearchTest, ProposalBlockMarkup)
+{
+    const TFuzzyTotal list{entry(u"cat"_s, 1), entry(u"o'clock"_s, 8)};
+    EXPECT_EQ(BuildProposalBlock(list, u"AVA"_s),
+              u"<div class=\"svover\" id=\"pos_0AVA\"><div class=\"pos\"><a href=\"#pos_0AVA\" "
+              u"onClick=\"svover('pos_0AVA');\"><span class=\"diclikely\">AVA</span></a></div>"
+              u"<div class=\"info\"><div class=\"sml\">"
+              u" <li><a class=\"fuzzy_link\" name=\"catAVA\" href=\"javascript:void(0);\" "
+              u"onclick='external.ShowURL(\"cat|AVA\")' title=\"cat|AVA\">cat|AVA</a></li>"
+              u" <li><a class=\"fuzzy_link\" name=\"o'clockAVA\" href=\"javascript:void(0);\" "
+              u"onclick='external.ShowURL(\"o11011980clock|AVA\")' title=\"o'clock|AVA\">"
+              u"o'clock|AVA</a></li>"
+              u"</div></div></div>"_s);
+
+    // Spaces leave the anchor only.
+    const QString personal = BuildProposalBlock({entry(u"ice cream"_s)}, u"Cá nhân"_s);
+    EXPECT_TRUE(personal.contains(u"id=\"pos_0Cá nhân\""_s));
+    EXPECT_TRUE(personal.contains(u"svover('pos_0Cá nhân')"_s));
+    EXPECT_TRUE(personal.contains(u"name=\"icecreamCánhân\""_s));
+    EXPECT_TRUE(personal.contains(u"ShowURL(\"ice cream|Cá nhân\")"_s));
+    EXPECT_TRUE(personal.contains(u">ice cream|Cá nhân</a>"_s));
+}
+
+TEST_F(EntrySearchTest, ProposalBlockStopsAtTheFirstEmptyTitle)
+{
+    EXPECT_EQ(BuildProposalBlock({}, u"AVA"_s), QString());
+    EXPECT_EQ(BuildProposalBlock({entry(QString()), entry(u"cat"_s)}, u"AVA"_s), QString());
+    const QString html =
+        BuildProposalBlock({entry(u"cat"_s), entry(QString()), entry(u"cot"_s)}, u"AVA"_s);
+    EXPECT_EQ(titlesOf(html, u"AVA"_s), QStringList{u"cat"_s});
+}
+
+// What the browser does with an attribute value, then with a script string in it.
+QString htmlDecode(QString s)
+{
+    s.replace(u"&quot;"_s, u"\""_s);
+    s.replace(u"&lt;"_s, u"<"_s);
+    s.replace(u"&amp;"_s, u"&"_s);
+    return s;
+}
+
+QString jsDecode(const QString& s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i) != u'\\' || i + 1 >= s.size()) {
+            out += s.at(i);
+            continue;
+        }
+        const QChar next = s.at(++i);
+        if (next == u'x') {
+            out += QChar(s.mid(i + 1, 2).toUShort(nullptr, 16));
+            i += 2;
+        } else if (next == u'n') {
+            out += u'\n';
+        } else if (next == u'r') {
+            out += u'\r';
+        } else {
+            out += next;
+        }
+    }
+    return out;
+}
+
+TEST_F(EntrySearchTest, ProposalBlockTitlesCannotLeaveTheirAttributesOrScript)
+{
+    const QStringList titles{u"say \"hi\""_s, u"R&B"_s,    u"a<b>c"_s,     u"back\\"_s,
+                             u"it's"_s,       u"&quot;"_s, u"two\nlines"_s};
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        const QString html = BuildProposalBlock({entry(title)}, u"AVA"_s);
+        // No raw apostrophe inside onclick, no raw double quote inside title="".
+        static const QRegularExpression onclick(
+            u"onclick='external\\.ShowURL\\(\"([^\"']*)\"\\)'"_s);
+        static const QRegularExpression titleAttr(u" title=\"([^\"]*)\">([^<]*)</a>"_s);
+        const QRegularExpressionMatch command = onclick.match(html);
+        const QRegularExpressionMatch shown = titleAttr.match(html);
+        ASSERT_TRUE(command.hasMatch()) << html.toStdString();
+        ASSERT_TRUE(shown.hasMatch()) << html.toStdString();
+        EXPECT_EQ(jsDecode(htmlDecode(command.captured(1))), EscapeApostrophes(title + u"|AVA"_s));
+        EXPECT_EQ(htmlDecode(shown.captured(1)), title + u"|AVA"_s);
+        EXPECT_EQ(htmlDecode(shown.captured(2)), title + u"|AVA"_s);
+    }
+    EXPECT_TRUE(
+        BuildProposalBlock({entry(u"say \"hi\""_s)}, u"AVA"_s)
+            .contains(u"ShowURL(\"say \\x22hi\\x22|AVA\")' title=\"say &quot;hi&quot;|AVA\""_s));
+}
+
+TEST_F(EntrySearchTest, MarkupWords)
+{
+    struct Case
+    {
+        QString text;
+        bool markup;
+    };
+    const Case cases[] = {
+        {u"pos"_s, true},   {u"class"_s, true},    {u"lass"_s, true},  {u"<"_s, true},
+        {u"x"_s, true},     {u"Click to"_s, true}, {u""_s, true},      {u"Pos"_s, false},
+        {u"noun"_s, false}, {u"title "_s, false},  {u"divs"_s, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsMarkupWord(c.text), c.markup) << c.text.toStdString();
+}
+
+} // namespace
