@@ -2,11 +2,79 @@
 
 #include "store/mivoDatabase.h"
 
+#include <QString>
+#include <QStringList>
+
 namespace mivo {
 
-// The history store: a connection on dic/history.dat (table histories).
+class Dialogs;
+class TNodesDatabase;
+struct TNodeRec;
+
+// One row of histories. Callers fill title, dic_name, result, learned and
+// note; the store supplies id, searched_on and user.
+struct THistoryRec
+{
+    qint32 id = 0;
+    QString title{};
+    QString dic_name{};
+    QString searched_on{};
+    QString result{};
+    QString learned{}; // "chưa" or "rồi"
+    QString note{};
+    QString user{};
+};
+
+// The history store: a connection on dic/history.dat (table histories). It is
+// closed after every insertion and reopened by the next statement, so it caches
+// its derived key (see TMivoDatabase::setCacheDerivedKey).
 class THistoriesDatabase : public TMivoDatabase
 {
+public:
+    THistoriesDatabase();
+
+    // Appends a lookup with id MAX(id) + 1 and returns that id, which becomes
+    // the history position. Exhaustive-search requests (title holding ":v") and
+    // grammar pages are not recorded: 0. A history file that cannot be read
+    // shows the "is corrupted!" box through dialogs and gives 0. The store is
+    // closed after the insert, also when the insert throws.
+    qint64 AddHistory(const THistoryRec& rec, Dialogs& dialogs);
+
+    // Up to five random not-learned rows as title + "|" + note.
+    QStringList RandomUnlearned();
+    // Titles of the six newest distinct (title, dic_name) rows, newest first;
+    // the first is left out when it is currentWord (the word being looked up).
+    QStringList RecentWords(const QString& currentWord);
+
+    // Sets column note or learned of row id. Any other column throws StoreError.
+    void SetHistoryField(const QString& column, const QString& value, qint64 id);
+
+    // Every row of that title, whatever its dictionary, becomes "rồi" / "chưa".
+    void MarkLearned(const QString& title);
+    void MarkUnlearned(const QString& title);
+
+    // 0 when the table is empty.
+    qint64 MaxHistoryId();
+    // Title of the newest row; empty when the table is empty.
+    QString LastTitle();
+
+    // Move the history position to the row before / after it and look that
+    // row's word up in its dictionary (or the word's base form when the word
+    // itself is gone). entry.nid is -1 when there is no such row; the position
+    // then stays. PreviousEntry passes over rows with an empty title,
+    // NextEntry does not.
+    void PreviousEntry(TNodesDatabase& nodes, TNodeRec& entry);
+    void NextEntry(TNodesDatabase& nodes, TNodeRec& entry);
+
+    // Id of the row last added or visited; 0 before any in this run.
+    qint64 historyPosition() const { return m_position; }
+    void setHistoryPosition(qint64 position) { m_position = position; }
+
+private:
+    void lookUpRow(TNodesDatabase& nodes, const QString& title, const QString& dicName,
+                   TNodeRec& entry);
+
+    qint64 m_position = 0;
 };
 
 } // namespace mivo

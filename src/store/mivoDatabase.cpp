@@ -2,7 +2,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QPasswordDigestor>
 
 using namespace Qt::StringLiterals;
 
@@ -13,16 +15,29 @@ TMivoDatabase::~TMivoDatabase()
     Close();
 }
 
-void TMivoDatabase::Open()
+namespace {
+
+// SQLCipher 3 key derivation defaults: PBKDF2-HMAC-SHA1 over the pass phrase
+// with the file's salt, its first 16 bytes.
+constexpr int kKdfIterations = 64000;
+constexpr int kKeyBytes = 32;
+constexpr int kSaltBytes = 16;
+
+// Reads page 1, which derives the key and checks it against the file.
+int checkKey(sqlite3* db)
 {
-    Close();
-    m_openError.clear();
-    m_openErrorCode = 0;
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+sqlite3* TMivoDatabase::openHandle()
+{
     if (m_fileName.isEmpty()) {
         // An empty name would make SQLite open a private temporary database.
         m_openError = u"No database file name"_s;
         m_openErrorCode = SQLITE_CANTOPEN;
-        return;
+        return nullptr;
     }
     sqlite3* db = nullptr;
     const QByteArray path = QFile::encodeName(m_fileName);
@@ -32,8 +47,77 @@ void TMivoDatabase::Open()
         m_openError = error.message() + u". "_s + m_fileName;
         m_openErrorCode = error.code();
         sqlite3_close_v2(db);
-        return;
+        return nullptr;
     }
+    return db;
+}
+
+bool TMivoDatabase::hasCachedKey() const
+{
+    return m_cacheDerivedKey && !m_rawKey.isEmpty() && m_rawKeyFile == m_fileName &&
+           m_rawKeyPassPhrase == m_key && !m_key.isEmpty();
+}
+
+bool TMivoDatabase::openWithCachedKey()
+{
+    sqlite3* db = openHandle();
+    if (!db)
+        return true; // the file cannot be opened at all; the pass phrase would not help
+    sqlite3_key(db, m_rawKey.constData(), int(m_rawKey.size()));
+    const int rc = checkKey(db);
+    // A busy file says nothing about the key; anything else means the file is
+    // no longer the one the key was derived for.
+    if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        m_db = db;
+        m_openedWithCachedKey = true;
+        return true;
+    }
+    sqlite3_close_v2(db);
+    m_rawKey.clear();
+    return false;
+}
+
+void TMivoDatabase::cacheDerivedKey()
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray salt = file.read(kSaltBytes);
+    file.close();
+    if (salt.size() != kSaltBytes)
+        return;
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha1, m_key.toUtf8(), salt, kKdfIterations, kKeyBytes);
+    if (key.size() != kKeyBytes)
+        return;
+    const QByteArray rawKey = "x'" + key.toHex() + "'";
+
+    // Only a key that really opens the file is kept.
+    sqlite3* probe = openHandle();
+    if (!probe)
+        return;
+    sqlite3_key(probe, rawKey.constData(), int(rawKey.size()));
+    const int rc = checkKey(probe);
+    sqlite3_close_v2(probe);
+    if (rc != SQLITE_OK)
+        return;
+    m_rawKey = rawKey;
+    m_rawKeyFile = m_fileName;
+    m_rawKeyPassPhrase = m_key;
+}
+
+void TMivoDatabase::Open()
+{
+    Close();
+    m_openError.clear();
+    m_openErrorCode = 0;
+    m_openedWithCachedKey = false;
+    if (hasCachedKey() && openWithCachedKey())
+        return;
+
+    sqlite3* db = openHandle();
+    if (!db)
+        return;
     if (!m_key.isEmpty()) {
         const QByteArray key = m_key.toUtf8();
         sqlite3_key(db, key.constData(), int(key.size()));
@@ -44,8 +128,10 @@ void TMivoDatabase::Open()
     }
     // Derive and check the key now rather than in the first caller's statement.
     // With a wrong key this fails; the failure shows in the statements that follow.
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int rc = checkKey(db);
     m_db = db;
+    if (rc == SQLITE_OK && m_cacheDerivedKey && !m_key.isEmpty() && !hasCachedKey())
+        cacheDerivedKey();
 }
 
 void TMivoDatabase::Close()

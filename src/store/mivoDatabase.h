@@ -2,6 +2,7 @@
 
 #include "store/statement.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,19 @@ public:
     QString fileName() const { return m_fileName; }
     // The pass phrase, applied as the UTF-8 bytes of the text; empty: no key.
     void setKey(const QString& passPhrase) { m_key = passPhrase; }
+
+    // Opt-in for a store that closes and reopens often and attaches nothing:
+    // after an open with the pass phrase succeeds, the file's key is derived
+    // once and later opens of the same file with the same pass phrase apply it
+    // as a raw key, which skips the costly derivation. The file format and its
+    // keying are unchanged; a raw key that no longer opens the file falls back
+    // to the pass phrase. Not for a store that attaches files without a KEY
+    // clause: they would inherit the raw key, which fits no other file.
+    void setCacheDerivedKey(bool cache) { m_cacheDerivedKey = cache; }
+    // True when the next Open of this file would try the cached raw key.
+    bool hasCachedKey() const;
+    // True when the connection now open was keyed with the cached raw key.
+    bool openedWithCachedKey() const { return m_db && m_openedWithCachedKey; }
 
     // Opens the existing file (it is never created) and applies the key so that
     // files attached without a KEY clause are opened with the same pass phrase
@@ -66,6 +80,11 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    // sqlite3_open_v2 on the file; null (and the open error set) on failure.
+    sqlite3* openHandle();
+    // Opens with the cached raw key; false when that does not read the file.
+    bool openWithCachedKey();
+    void cacheDerivedKey();
     Statement prepareWithArgs(const QString& sql, const QStringList& textArgs);
 
     sqlite3* m_db = nullptr;
@@ -73,6 +92,12 @@ private:
     QString m_key;
     QString m_openError;
     int m_openErrorCode = 0;
+
+    bool m_cacheDerivedKey = false;
+    bool m_openedWithCachedKey = false;
+    QByteArray m_rawKey; // "x'<64 hex digits>'", empty when none is cached
+    QString m_rawKeyFile;
+    QString m_rawKeyPassPhrase;
 };
 
 } // namespace mivo
