@@ -1,0 +1,127 @@
+#include "import/bodyHtml.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+QString EscapeHtml(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += u"&amp;"_s;
+            break;
+        case u'<':
+            out += u"&lt;"_s;
+            break;
+        case u'>':
+            out += u"&gt;"_s;
+            break;
+        case u'"':
+            out += u"&quot;"_s;
+            break;
+        case u'\'':
+            out += u"&#39;"_s;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+QString meaningBlock(const QList<ImportMeaning>& meanings)
+{
+    QString out = u"<div class=\"sml\">"_s;
+    for (const ImportMeaning& m : meanings) {
+        if (!m.text.trimmed().isEmpty())
+            out += u"<p>"_s + EscapeHtml(m.text.trimmed()) + u"</p>"_s;
+        for (const ImportExample& ex : m.examples) {
+            out += u"<div class=\"ex\"><b>"_s + EscapeHtml(ex.sentence.trimmed()) +
+                   u"</b> <span>"_s + EscapeHtml(ex.translation.trimmed()) + u"</span></div>"_s;
+        }
+    }
+    return out + u"</div>"_s;
+}
+
+} // namespace
+
+QString BodyHtml(const ImportEntry& entry)
+{
+    if (entry.groups.isEmpty()) {
+        if (!entry.html.trimmed().isEmpty())
+            return SanitizeHtml(entry.html);
+        return PlainTextBody(entry.plainText);
+    }
+    QString out;
+    int number = 0;
+    for (const ImportGroup& g : entry.groups) {
+        if (g.meanings.isEmpty())
+            continue;
+        const QString label = g.partOfSpeech.trimmed();
+        if (label.isEmpty()) {
+            out += meaningBlock(g.meanings);
+            continue;
+        }
+        const QString id = u"pos_0"_s + QString::number(number++);
+        out += u"<div class=\"svover\" id=\""_s + id + u"\"><div class=\"pos\"><a href=\"#"_s + id +
+               u"\" onClick=\"svover('"_s + id + u"');\">"_s + EscapeHtml(label) +
+               u"</a></div><div class=\"info\">"_s + meaningBlock(g.meanings) + u"</div></div>"_s;
+    }
+    return out;
+}
+
+QString PlainTextBody(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty())
+            lines << u"<p>"_s + EscapeHtml(t) + u"</p>"_s;
+    }
+    if (lines.isEmpty())
+        return QString();
+    return u"<div class=\"sml\">"_s + lines.join(u'\n') + u"</div>"_s;
+}
+
+QString SanitizeHtml(const QString& html)
+{
+    static const QRegularExpression elements(
+        u"<(script|style|iframe|object|embed)\\b[^>]*>.*?</\\1\\s*>|"
+        u"<(script|style|iframe|object|embed)\\b[^>]*/?>"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression events(u"\\s+on[a-z]+\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression scriptUrl(
+        u"(href|src|action)\\s*=\\s*([\"']?)\\s*(java|vb)script:"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(u"<[^>]+>"_s);
+    if (!html.contains(u'<'))
+        return html;
+    QString cleaned = html;
+    cleaned.remove(elements);
+    // Attributes are only touched inside tags, never in the text between them.
+    QString out;
+    out.reserve(cleaned.size());
+    qsizetype last = 0;
+    for (auto it = tags.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(cleaned).mid(last, m.capturedStart() - last);
+        QString tag = m.captured();
+        tag.remove(events);
+        tag.replace(scriptUrl, u"\\1=\\2#"_s);
+        out += tag;
+        last = m.capturedEnd();
+    }
+    out += QStringView(cleaned).mid(last);
+    return out;
+}
+
+} // namespace mivo

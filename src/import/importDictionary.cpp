@@ -1,0 +1,110 @@
+#include "import/importDictionary.h"
+
+#include "import/bodyHtml.h"
+#include "import/importError.h"
+#include "store/catalogue.h"
+#include "store/dictionaryWriter.h"
+#include "store/dictPaths.h"
+#include "store/maintenance.h"
+#include "store/nodesDatabase.h"
+#include "store/storeError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+qint64 ConvertDictionary(ImportFormat format, const QString& source, const QString& target,
+                         const QString& passPhrase, const ImportProgress& progress)
+{
+    if (!QFileInfo(source).isFile())
+        throw ImportError(u"Không có file \""_s + source + u"\"."_s);
+    std::unique_ptr<DictionaryReader> reader = OpenDictionaryReader(format, source);
+    DictionaryWriter writer(target, passPhrase);
+    ImportEntry entry;
+    TNodeRec rec;
+    qint64 count = 0;
+    while (reader->next(entry)) {
+        rec.title = entry.headword;
+        rec.phonetic = entry.phonetic.isEmpty() ? QString() : entry.phonetic;
+        rec.body = BodyHtml(entry);
+        writer.addEntry(rec);
+        ++count;
+        if (progress && (count & 1023) == 0)
+            progress(reader->progressDone(), reader->progressTotal(), count);
+    }
+    if (count == 0)
+        throw ImportError(u"File \""_s + source + u"\" không có mục từ nào để nhập."_s);
+    writer.finish();
+    if (progress)
+        progress(reader->progressTotal(), reader->progressTotal(), count);
+    return count;
+}
+
+void CheckNewDictionaryName(TNodesDatabase& db, const QString& name)
+{
+    bool valid =
+        !name.trimmed().isEmpty() && name == name.trimmed() && name != u"."_s && name != u".."_s;
+    for (const QChar c : name) {
+        if (c == u'"' || c == u'\'' || c == u'/' || c == u'\\' ||
+            c.category() == QChar::Other_Control)
+            valid = false;
+    }
+    if (!valid)
+        throw ImportError(u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s);
+    static const QStringList reserved{u"Auto"_s,    u"mivo"_s, u"Vocabulary"_s,
+                                      u"Learned"_s, u"main"_s, u"temp"_s};
+    for (const QString& r : reserved) {
+        if (name.compare(r, Qt::CaseInsensitive) == 0)
+            throw ImportError(u"Tên \""_s + name +
+                              u"\" được chương trình dùng riêng. Hãy chọn tên khác."_s);
+    }
+    const QString path = DictFileName(name);
+    if (path.isEmpty())
+        throw ImportError(u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s);
+    bool taken = QFileInfo::exists(path);
+    Statement st = db.Prepare(u"SELECT name FROM dicts"_s);
+    while (!taken && st.step() == StepResult::Row)
+        taken = st.columnText(0).compare(name, Qt::CaseInsensitive) == 0;
+    if (taken)
+        throw ImportError(u"Từ điển \""_s + name +
+                          u"\" đã có. Hãy chọn tên khác (từ điển cũ không bị ghi đè)."_s);
+}
+
+ImportResult ImportDictionary(TNodesDatabase& db, ImportFormat format, const QString& name,
+                              const QString& source, const ImportProgress& progress)
+{
+    CheckNewDictionaryName(db, name);
+    ImportResult result;
+    result.path = DictFileName(name);
+    result.entries = ConvertDictionary(format, source, result.path, QString(), progress);
+    try {
+        db.Exec(u"BEGIN"_s);
+        try {
+            TDictRec rec;
+            rec.did = qint16(MaxDid(db) + 1);
+            rec.name = name;
+            rec.visible = true;
+            if (AddCatalogueEntry(db, rec) == 0)
+                throw ImportError(u"Từ điển \""_s + name + u"\" đã có trong danh sách."_s);
+            SetEntryCount(db, name, int(result.entries));
+            db.Exec(u"COMMIT"_s);
+            result.did = rec.did;
+        } catch (...) {
+            try {
+                db.Exec(u"ROLLBACK"_s);
+            } catch (const StoreError&) {
+                // The transaction is gone already; nothing was committed.
+            }
+            throw;
+        }
+    } catch (...) {
+        QFile::remove(result.path);
+        throw;
+    }
+    return result;
+}
+
+} // namespace mivo

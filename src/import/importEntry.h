@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace mivo {
+
+// One dictionary entry as a reader hands it over, before it becomes a body.
+// Either structured (groups) or a ready definition (html, else plainText).
+
+struct ImportExample
+{
+    QString sentence;
+    QString translation; // may be empty
+};
+
+struct ImportMeaning
+{
+    QString text; // may be empty when the meaning only gathers examples
+    QList<ImportExample> examples;
+};
+
+struct ImportGroup
+{
+    QString partOfSpeech; // empty: meanings without a part-of-speech heading
+    QList<ImportMeaning> meanings;
+};
+
+struct ImportEntry
+{
+    QString headword;
+    QString phonetic;
+    QList<ImportGroup> groups;
+    QString html;      // a definition that already is HTML (sanitised before storing)
+    QString plainText; // a plain-text definition (escaped before storing)
+
+    void clear() { *this = ImportEntry(); }
+    bool hasDefinition() const
+    {
+        for (const ImportGroup& g : groups) {
+            if (!g.meanings.isEmpty())
+                return true;
+        }
+        return !html.trimmed().isEmpty() || !plainText.trimmed().isEmpty();
+    }
+};
+
+} // namespace mivo

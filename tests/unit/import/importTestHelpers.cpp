@@ -1,0 +1,116 @@
+#include "importTestHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo::test {
+
+namespace {
+
+QByteArray bigEndian32(quint32 v)
+{
+    QByteArray b(4, Qt::Uninitialized);
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+} // namespace
+
+QString WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+    return path;
+}
+
+QString Truncate(const QString& path, qint64 bytes)
+{
+    QFile f(path);
+    if (!f.resize(bytes))
+        throw std::runtime_error("cannot truncate " + path.toStdString());
+    return path;
+}
+
+QString WriteStarDict(const QString& dir, const QString& name, const QList<StarDictWord>& words,
+                      const QByteArray& sameTypeSequence, const QList<StarDictSynonym>& synonyms)
+{
+    const QString base = dir + u'/' + name;
+    QByteArray idx;
+    QByteArray dict;
+    for (const StarDictWord& w : words) {
+        idx +=
+            w.word + '\0' + bigEndian32(quint32(dict.size())) + bigEndian32(quint32(w.data.size()));
+        dict += w.data;
+    }
+    QByteArray ifo =
+        "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" + QByteArray::number(words.size()) +
+        "\nidxfilesize=" + QByteArray::number(idx.size()) + "\nbookname=" + name.toUtf8() + "\n";
+    if (!sameTypeSequence.isEmpty())
+        ifo += "sametypesequence=" + sameTypeSequence + "\n";
+    if (!synonyms.isEmpty()) {
+        QByteArray syn;
+        for (const StarDictSynonym& s : synonyms)
+            syn += s.word + '\0' + bigEndian32(s.index);
+        ifo += "synwordcount=" + QByteArray::number(synonyms.size()) + "\n";
+        WriteFile(base + u".syn"_s, syn);
+    }
+    WriteFile(base + u".idx"_s, idx);
+    WriteFile(base + u".dict"_s, dict);
+    return WriteFile(base + u".ifo"_s, ifo);
+}
+
+QString FindTool(const QString& name)
+{
+    QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty())
+        found = QStandardPaths::findExecutable(name, {u"/usr/lib/stardict-tools"_s});
+    return found;
+}
+
+bool RunTool(const QString& program, const QStringList& arguments, const QString& workingDir,
+             QByteArray* output)
+{
+    QProcess p;
+    p.setWorkingDirectory(workingDir);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000))
+        return false;
+    if (output)
+        *output = p.readAll();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString BuildStarDictWithTabfile(const QString& dir, const QString& name, const QByteArray& tabText)
+{
+    const QString tabfile = FindTool(u"tabfile"_s);
+    if (tabfile.isEmpty())
+        return QString();
+    const QString txt = WriteFile(dir + u'/' + name + u".txt"_s, tabText);
+    QByteArray output;
+    if (!RunTool(tabfile, {txt}, dir, &output))
+        throw std::runtime_error("tabfile failed: " + output.toStdString());
+    return dir + u'/' + name + u".ifo"_s;
+}
+
+QList<ImportEntry> ReadAllEntries(ImportFormat format, const QString& source)
+{
+    std::unique_ptr<DictionaryReader> reader = OpenDictionaryReader(format, source);
+    QList<ImportEntry> entries;
+    ImportEntry e;
+    while (reader->next(e))
+        entries.append(e);
+    return entries;
+}
+
+} // namespace mivo::test
