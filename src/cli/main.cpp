@@ -1,11 +1,63 @@
+// mivo-cli: the program's stores and lookups from a terminal.
+//   mivo-cli [--program-dir DIR] COMMAND [ARGS...]
+// The program folder is DIR, else $MIVO_PROGRAM_DIR, else the folder of this
+// executable (the installed program folder).
+
+#include "cli/cliContext.h"
+#include "cli/commandRegistry.h"
+#include "config/configError.h"
 #include "config/programFolder.h"
+#include "store/storeError.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+using namespace mivo;
+using namespace mivo::cli;
+
+namespace {
+
+void printUsage(QTextStream& s)
+{
+    s << "Cách dùng: mivo-cli [--program-dir THƯ_MỤC] LỆNH [THAM_SỐ...]\n\nLệnh:\n";
+    for (const CommandInfo& c : CommandRegistry::all())
+        s << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+    s.flush();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream(stdout) << mivo::ProgramFolder() << Qt::endl;
-    return 0;
+    QCoreApplication::setApplicationName(u"mivo-cli"_s);
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    CliContext ctx(args);
+    try {
+        const QString dir = ctx.takeOption(u"--program-dir"_s);
+        if (!dir.isEmpty())
+            SetProgramFolder(dir);
+        if (ctx.args().isEmpty() || ctx.args().first() == u"--help"_s ||
+            ctx.args().first() == u"-h"_s) {
+            printUsage(ctx.out());
+            return ctx.args().isEmpty() ? 2 : 0;
+        }
+        const QString name = ctx.args().takeFirst();
+        const CommandInfo* command = CommandRegistry::find(name);
+        if (!command)
+            throw UsageError(u"Không có lệnh "_s + name);
+        return command->run(ctx);
+    } catch (const UsageError& e) {
+        ctx.err() << e.message() << "\n\n";
+        printUsage(ctx.err());
+        return 2;
+    } catch (const StoreError& e) {
+        ctx.err() << "Lỗi dữ liệu: " << e.message() << Qt::endl;
+    } catch (const ConfigError& e) {
+        ctx.err() << "Lỗi cấu hình (Mivo.ini): " << e.message() << Qt::endl;
+    } catch (const std::exception& e) {
+        ctx.err() << QString::fromUtf8(e.what()) << Qt::endl;
+    }
+    return 3;
 }

@@ -1,0 +1,63 @@
+#include "cli/cliContext.h"
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo::cli {
+
+CliContext::CliContext(QStringList args)
+    : m_args(std::move(args)), m_out(stdout), m_err(stderr), m_dialogs(m_err)
+{
+}
+
+CliContext::~CliContext()
+{
+    if (m_stores)
+        m_stores->CloseStores();
+    m_out.flush();
+    m_err.flush();
+}
+
+QString CliContext::takeOption(const QString& name, const QString& fallback)
+{
+    const qsizetype i = m_args.indexOf(name);
+    if (i < 0)
+        return fallback;
+    if (i + 1 >= m_args.size())
+        throw UsageError(u"Thiếu giá trị cho "_s + name);
+    const QString value = m_args.at(i + 1);
+    m_args.remove(i, 2);
+    return value;
+}
+
+bool CliContext::takeFlag(const QString& name)
+{
+    return m_args.removeAll(name) > 0;
+}
+
+QString CliContext::takeArgument(const QString& what)
+{
+    if (m_args.isEmpty())
+        throw UsageError(u"Thiếu "_s + what);
+    return m_args.takeFirst();
+}
+
+void CliContext::expectNoMoreArguments()
+{
+    if (!m_args.isEmpty())
+        throw UsageError(u"Tham số thừa: "_s + m_args.join(u' '));
+}
+
+Stores& CliContext::stores()
+{
+    if (!m_stores) {
+        auto stores = std::make_unique<Stores>();
+        if (!stores->OpenStores(m_dialogs))
+            throw std::runtime_error("Không mở được dữ liệu của chương trình.");
+        m_stores = std::move(stores);
+    }
+    return *m_stores;
+}
+
+} // namespace mivo::cli

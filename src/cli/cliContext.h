@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cli/consoleDialogs.h"
+#include "store/stores.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <memory>
+
+namespace mivo::cli {
+
+// Thrown by a command for a wrong invocation; main prints it with the usage.
+class UsageError : public std::runtime_error
+{
+public:
+    explicit UsageError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// What a subcommand gets: its own arguments, the output streams and, on
+// request, the program's stores opened on the selected program folder.
+class CliContext
+{
+public:
+    explicit CliContext(QStringList args);
+    ~CliContext();
+
+    QStringList& args() { return m_args; }
+    QTextStream& out() { return m_out; }
+    QTextStream& err() { return m_err; }
+    Dialogs& dialogs() { return m_dialogs; }
+
+    // Removes "--name VALUE" from the arguments and returns VALUE (or fallback).
+    QString takeOption(const QString& name, const QString& fallback = QString());
+    // Removes "--name" and returns whether it was there.
+    bool takeFlag(const QString& name);
+    // The next positional argument; UsageError naming what when missing.
+    QString takeArgument(const QString& what);
+    // UsageError when arguments are left over.
+    void expectNoMoreArguments();
+
+    // Opens the stores once (start-up checks, catalogue, attachments).
+    // Throws std::runtime_error when the program folder holds no usable data.
+    Stores& stores();
+
+private:
+    QStringList m_args;
+    QTextStream m_out;
+    QTextStream m_err;
+    ConsoleDialogs m_dialogs;
+    std::unique_ptr<Stores> m_stores;
+};
+
+} // namespace mivo::cli

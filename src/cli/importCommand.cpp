@@ -1,0 +1,79 @@
+// mivo-cli import --format F --name NAME SOURCE: a dictionary from another
+// format becomes dic/NAME.dic and joins the catalogue.
+
+#include "cli/cliContext.h"
+#include "cli/commandRegistry.h"
+#include "import/importDictionary.h"
+#include "import/importError.h"
+#include "store/storeError.h"
+
+#include <QElapsedTimer>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo::cli {
+namespace {
+
+int runImport(CliContext& ctx)
+{
+    const QString formatText = ctx.takeOption(u"--format"_s);
+    const QString name = ctx.takeOption(u"--name"_s);
+    if (formatText.isEmpty())
+        throw UsageError(u"Thiếu --format (stardict, dictd, dsl, tab hoặc fvdp)"_s);
+    ImportFormat format;
+    if (!ParseImportFormat(formatText, format))
+        throw UsageError(u"Định dạng không hỗ trợ: "_s + formatText +
+                         u" (stardict, dictd, dsl, tab hoặc fvdp)"_s);
+    if (name.isEmpty())
+        throw UsageError(u"Thiếu --name"_s);
+    const QString source = ctx.takeArgument(u"FILE_NGUỒN"_s);
+    ctx.expectNoMoreArguments();
+
+    QTextStream& err = ctx.err();
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    int shownPercent = -1;
+    ImportProgress progress;
+    if (terminal) {
+        progress = [&](qint64 done, qint64 total, qint64 entries) {
+            const int percent = total > 0 ? int(done * 100 / total) : 0;
+            if (percent / 5 == shownPercent / 5)
+                return;
+            shownPercent = percent;
+            err << "\rĐang nhập: " << percent << "% (" << entries << " mục)";
+            err.flush();
+        };
+    }
+
+    try {
+        Stores& stores = ctx.stores();
+        QElapsedTimer timer;
+        timer.start();
+        const ImportResult result =
+            ImportDictionary(stores.nodes(), format, name, source, progress);
+        if (terminal)
+            err << '\n';
+        ctx.out() << "Đã nhập " << result.entries << " mục vào từ điển \"" << name << "\" ("
+                  << result.path << ", " << timer.elapsed() << " ms)." << Qt::endl;
+        return 0;
+    } catch (const ImportError& e) {
+        if (terminal && shownPercent >= 0)
+            err << '\n';
+        err << "Không nhập được từ điển: " << e.message() << Qt::endl;
+    } catch (const StoreError& e) {
+        if (terminal && shownPercent >= 0)
+            err << '\n';
+        err << "Không nhập được từ điển (lỗi dữ liệu): " << e.message() << Qt::endl;
+    } catch (const std::runtime_error& e) {
+        err << "Không nhập được từ điển: " << QString::fromUtf8(e.what()) << Qt::endl;
+    }
+    return 1;
+}
+
+const CommandRegistrar
+    importCommand({u"import"_s, u"--format stardict|dictd|dsl|tab|fvdp --name TÊN FILE_NGUỒN"_s,
+                   u"nhập một từ điển vào dic/TÊN.dic và thêm vào danh sách từ điển"_s, runImport});
+
+} // namespace
+} // namespace mivo::cli

@@ -1,0 +1,202 @@
+// Lookups from the terminal on the same stores and rules as the input box:
+// normalised word, the chosen dictionary or all visible ones in order, then the
+// base form of an inflected word.
+
+#include "cli/cliContext.h"
+#include "cli/commandRegistry.h"
+#include "config/settings.h"
+#include "store/catalogue.h"
+#include "store/entrySearch.h"
+#include "store/lookup.h"
+#include "store/wordForms.h"
+#include "text/htmlText.h"
+#include "text/vietnamese.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo::cli {
+namespace {
+
+const QString kAuto = u"Auto"_s;
+
+// The dictionary named by --dict, else the current one; checked to be usable.
+QString chosenDictionary(CliContext& ctx)
+{
+    TNodesDatabase& nodes = ctx.stores().nodes();
+    QString name = ctx.takeOption(u"--dict"_s);
+    if (name.isEmpty())
+        name = nodes.CurrentDictionary();
+    if (name.isEmpty())
+        name = kAuto;
+    if (name != kAuto && !nodes.IsAttached(name))
+        throw UsageError(u"Không có từ điển \""_s + name + u"\" (hoặc từ điển đang ẩn)."_s);
+    return name;
+}
+
+// The dictionaries a search walks: the one chosen, or every visible one.
+QStringList searchedDictionaries(const QString& chosen)
+{
+    if (chosen != kAuto)
+        return {chosen};
+    QStringList names;
+    for (const TDictRec& d : DictionaryList()) {
+        if (d.name != kAuto && d.name != u"Vocabulary"_s)
+            names.append(d.name);
+    }
+    return names;
+}
+
+void lookupIn(TNodesDatabase& nodes, const QString& word, const QString& dict, TNodeRec& entry)
+{
+    if (dict == kAuto)
+        LookupAuto(nodes, word, entry);
+    else
+        Lookup(nodes, word, dict, entry);
+}
+
+QJsonObject toJson(const TNodeRec& e)
+{
+    return QJsonObject{
+        {u"nid"_s, e.nid},           {u"dict"_s, e.dict},         {u"dic_name"_s, e.dic_name},
+        {u"title"_s, e.title},       {u"body"_s, e.body},         {u"original"_s, e.original},
+        {u"created"_s, e.created},   {u"changed"_s, e.changed},   {u"phonetic"_s, e.phonetic},
+        {u"synonyms"_s, e.synonyms}, {u"antonyms"_s, e.antonyms}, {u"picture"_s, e.picture},
+        {u"has_sound"_s, int(e.has_sound)}, {u"link_id"_s, e.link_id},
+        {u"highlight"_s, e.highlight}, {u"composer"_s, e.composer}, {u"related"_s, e.related},
+    };
+}
+
+int runLookup(CliContext& ctx)
+{
+    const bool html = ctx.takeFlag(u"--html"_s);
+    const bool json = ctx.takeFlag(u"--json"_s);
+    const QString dict = chosenDictionary(ctx);
+    const QString typed = ctx.takeArgument(u"WORD"_s);
+    // A scripture reference ends in verse digits that normalisation would cut
+    // ("Giăng 3:16" would become "giăng 3:"); the reference parser cleans it.
+    const QString word = dict == u"Bible"_s ? typed.simplified() : NormalizeQuery(typed);
+    ctx.expectNoMoreArguments();
+    TNodesDatabase& nodes = ctx.stores().nodes();
+
+    TNodeRec entry;
+    if (!word.isEmpty()) {
+        lookupIn(nodes, word, dict, entry);
+        if (entry.isEmpty()) {
+            const QString base = BaseForm(nodes, word);
+            if (base != word)
+                lookupIn(nodes, base, dict, entry);
+        }
+    }
+    if (entry.isEmpty()) {
+        ctx.err() << "Không tìm thấy: " << word << Qt::endl;
+        return 1;
+    }
+
+    QTextStream& out = ctx.out();
+    if (json) {
+        out << QString::fromUtf8(QJsonDocument(toJson(entry)).toJson(QJsonDocument::Indented));
+    } else {
+        out << entry.dic_name << ": " << entry.title << '\n';
+        if (!entry.phonetic.trimmed().isEmpty())
+            out << '[' << (html ? entry.phonetic : entry.phonetic.trimmed()) << "]\n";
+        out << (html ? entry.body : HtmlToPlainText(entry.body)) << '\n';
+    }
+    out.flush();
+    return 0;
+}
+
+int runSuggest(CliContext& ctx)
+{
+    const QString dict = chosenDictionary(ctx);
+    const QString prefix = ctx.takeArgument(u"PREFIX"_s);
+    ctx.expectNoMoreArguments();
+    const int wanted = settings::AutoTotal();
+    QStringList shown;
+    for (const QString& name : searchedDictionaries(dict)) {
+        for (const QString& title : Suggest(ctx.stores().nodes(), prefix, name)) {
+            if (shown.size() >= wanted)
+                break;
+            if (!title.isEmpty() && !shown.contains(title))
+                shown.append(title);
+        }
+    }
+    for (const QString& title : std::as_const(shown))
+        ctx.out() << title << '\n';
+    ctx.out().flush();
+    return shown.isEmpty() ? 1 : 0;
+}
+
+// Prints the proposal blocks of a search as "title|dictionary" lines, or raw.
+int printBlocks(CliContext& ctx, const QStringList& blocks, bool html)
+{
+    static const QRegularExpression link(u"<a class=\"fuzzy_link\"[^>]*>([^<]*)</a>"_s);
+    int found = 0;
+    for (const QString& block : blocks) {
+        if (html) {
+            ctx.out() << block << '\n';
+            found += block.isEmpty() ? 0 : 1;
+            continue;
+        }
+        for (const QRegularExpressionMatch& m : link.globalMatch(block)) {
+            ctx.out() << DecodeHtmlEntities(m.captured(1)) << '\n';
+            ++found;
+        }
+    }
+    ctx.out().flush();
+    return found > 0 ? 0 : 1;
+}
+
+int runWildcard(CliContext& ctx)
+{
+    const bool html = ctx.takeFlag(u"--html"_s);
+    const QString dict = chosenDictionary(ctx);
+    const QString text = NormalizeQuery(ctx.takeArgument(u"TEXT"_s));
+    ctx.expectNoMoreArguments();
+    QStringList blocks;
+    for (const QString& name : searchedDictionaries(dict))
+        blocks.append(WildcardSearch(ctx.stores().nodes(), text, name));
+    return printBlocks(ctx, blocks, html);
+}
+
+int runFullText(CliContext& ctx)
+{
+    const bool html = ctx.takeFlag(u"--html"_s);
+    const QString dict = chosenDictionary(ctx);
+    const QString text = NormalizeQuery(ctx.takeArgument(u"TEXT"_s));
+    ctx.expectNoMoreArguments();
+    QStringList blocks;
+    for (const QString& name : searchedDictionaries(dict)) {
+        if (const std::optional<QString> block = FullTextSearch(ctx.stores().nodes(), text, name))
+            blocks.append(*block);
+    }
+    return printBlocks(ctx, blocks, html);
+}
+
+int runBaseForm(CliContext& ctx)
+{
+    const QString word = NormalizeQuery(ctx.takeArgument(u"WORD"_s));
+    ctx.expectNoMoreArguments();
+    ctx.out() << BaseForm(ctx.stores().nodes(), word) << Qt::endl;
+    return 0;
+}
+
+const CommandRegistrar lookupCommand(
+    {u"lookup"_s, u"WORD [--dict TÊN] [--html | --json]"_s,
+     u"tra một từ (mọi từ điển đang hiện theo thứ tự, rồi dạng gốc của từ)"_s, runLookup});
+const CommandRegistrar suggestCommand({u"suggest"_s, u"PREFIX [--dict TÊN]"_s,
+                                       u"các từ bắt đầu bằng PREFIX"_s, runSuggest});
+const CommandRegistrar wildcardCommand(
+    {u"wildcard"_s, u"TEXT [--dict TÊN] [--html]"_s,
+     u"tìm gần đúng: ? một ký tự, * nhiều ký tự, không có thì tìm theo đầu từ"_s, runWildcard});
+const CommandRegistrar fulltextCommand({u"fulltext"_s, u"TEXT [--dict TÊN] [--html]"_s,
+                                        u"tìm vét cạn trong từ và nghĩa"_s, runFullText});
+const CommandRegistrar baseformCommand({u"baseform"_s, u"WORD"_s,
+                                        u"dạng gốc của một từ tiếng Anh biến đổi"_s,
+                                        runBaseForm});
+
+} // namespace
+} // namespace mivo::cli

@@ -1,0 +1,165 @@
+#include "cliRunner.h"
+#include "fixtureBuilder.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace mivo;
+using namespace mivo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kHouseBody =
+    u"<div class=\"svover\" id=\"pos_00\"><div class=\"pos\"><a href=\"#pos_00\" "
+    u"onClick=\"svover('pos_00');\">danh từ</a></div><div class=\"info\"><div class=\"sml\">"
+    u"<p>ngôi nhà</p><div class=\"ex\"><b>a big house</b> <span>một ngôi nhà lớn</span></div>"
+    u"</div></div></div>"_s;
+
+// One program folder for the suite: AVA first, then a Vietnamese dictionary and
+// the personal one; a hidden dictionary that no search may touch.
+class CliTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        fx = std::make_unique<FixtureBuilder>();
+        fx->writeUserFiles();
+        fx->addDictionary({.name = u"AVA"_s,
+                           .entries = {{.title = u"house"_s, .body = kHouseBody,
+                                        .phonetic = u"haʊs"_s},
+                                       {.title = u"household"_s, .body = u"<p>hộ gia đình</p>"_s},
+                                       {.title = u"mouse"_s, .body = u"<p>con chuột</p>"_s},
+                                       {.title = u"run"_s, .body = u"<p>chạy</p>"_s}},
+                           .tables = KodauTable,
+                           .built_in = 1,
+                           .ord = 1});
+        fx->addDictionary({.name = u"Việt Anh"_s,
+                           .entries = {{.title = u"nhà"_s, .body = u"<p>house; home</p>"_s}},
+                           .ord = 2});
+        fx->addDictionary({.name = u"Cá nhân"_s,
+                           .entries = {{.title = u"mivo"_s, .body = u"<p>từ điển</p>"_s}},
+                           .built_in = 1,
+                           .ord = 3});
+        fx->addDictionary({.name = u"Secret"_s,
+                           .entries = {{.title = u"hidden"_s, .body = u"<p>ẩn</p>"_s}},
+                           .visible = 0,
+                           .ord = 4});
+        fx->addDictionary(
+            {.name = u"Bible"_s,
+             .entries = {{.title = u"Giăng 3"_s,
+                          .body = u"<sup>16</sup>Vì Đức Chúa Trời yêu thương thế gian<sup>17</sup>Vả"_s,
+                          .link_id = u"giăng 3"_s}},
+             .tables = BooksTable | SourceTable,
+             .books = {{.title_vi = u"giăng"_s, .abbr_vi = u"gi"_s, .abbr1 = u"jn"_s,
+                        .abbr2 = u"jhn"_s, .abbr3 = u"joh"_s, .abbr_en = u"john"_s,
+                        .tag = u"giăng Giăng john"_s}},
+             .sources = {u"Kinh Thánh"_s},
+             .ord = 5});
+        fx->writeMainStore();
+    }
+    static void TearDownTestSuite() { fx.reset(); }
+
+    static CliResult run(const QStringList& args) { return RunCli(fx->programFolder(), args); }
+
+    static inline std::unique_ptr<FixtureBuilder> fx;
+};
+
+TEST_F(CliTest, LookupPrintsDictionaryHeadwordPhoneticAndPlainBody)
+{
+    const CliResult r = run({u"lookup"_s, u"  House! "_s.toLower()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"AVA: house\n[haʊs]\ndanh từ\nngôi nhà\na big house một ngôi nhà lớn\n"_s);
+}
+
+TEST_F(CliTest, LookupFindsLaterDictionariesInOrderAndBaseForms)
+{
+    struct Case
+    {
+        QStringList args;
+        QString firstLine; // empty: not found
+    };
+    const Case cases[] = {
+        {{u"lookup"_s, u"nhà"_s}, u"Việt Anh: nhà"_s},
+        {{u"lookup"_s, u"Nhà."_s}, u"Việt Anh: nhà"_s},       // normalised to lower case
+        {{u"lookup"_s, u"houses"_s}, u"AVA: house"_s},        // base form
+        {{u"lookup"_s, u"mivo"_s}, u"Cá nhân: mivo"_s},
+        {{u"lookup"_s, u"hidden"_s}, QString()},              // hidden dictionary
+        {{u"lookup"_s, u"run"_s, u"--dict"_s, u"Việt Anh"_s}, QString()},
+        {{u"lookup"_s, u"nothing"_s}, QString()},
+        // Verse digits survive: the reference parser, not normalisation, reads them.
+        {{u"lookup"_s, u"Giăng 3:16"_s, u"--dict"_s, u"Bible"_s}, u"Bible: Giăng 3"_s},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = run(c.args);
+        if (c.firstLine.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 1) << c.args.join(u' ').toStdString();
+            EXPECT_TRUE(r.out.isEmpty());
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << c.args.join(u' ').toStdString();
+            EXPECT_EQ(r.out.section(u'\n', 0, 0), c.firstLine);
+        }
+    }
+}
+
+TEST_F(CliTest, LookupRawAndJsonForms)
+{
+    const CliResult raw = run({u"lookup"_s, u"house"_s, u"--html"_s});
+    EXPECT_EQ(raw.out, u"AVA: house\n[haʊs]\n"_s + kHouseBody + u"\n"_s);
+
+    const CliResult json = run({u"lookup"_s, u"house"_s, u"--json"_s});
+    ASSERT_EQ(json.exitCode, 0);
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(o.value(u"dic_name"_s).toString(), u"AVA"_s);
+    EXPECT_EQ(o.value(u"title"_s).toString(), u"house"_s);
+    EXPECT_EQ(o.value(u"body"_s).toString(), kHouseBody);
+    EXPECT_EQ(o.value(u"nid"_s).toInt(), 1);
+}
+
+TEST_F(CliTest, SearchesListTitlesWithTheirDictionary)
+{
+    EXPECT_EQ(run({u"suggest"_s, u"hou"_s}).out, u"house\nhousehold\n"_s);
+    EXPECT_EQ(run({u"wildcard"_s, u"?ouse"_s}).out, u"house|AVA\nmouse|AVA\n"_s);
+    EXPECT_EQ(run({u"fulltext"_s, u"chuột"_s}).out, u"mouse|AVA\n"_s);
+    EXPECT_EQ(run({u"fulltext"_s, u"house"_s, u"--dict"_s, u"Việt Anh"_s}).out, u"nhà|Việt Anh\n"_s);
+    EXPECT_EQ(run({u"baseform"_s, u"mice's"_s}).out, u"mice\n"_s);
+    EXPECT_EQ(run({u"wildcard"_s, u"zzz"_s}).exitCode, 1);
+}
+
+TEST_F(CliTest, BadInvocationsExplainThemselves)
+{
+    const CliResult unknownDict = run({u"lookup"_s, u"house"_s, u"--dict"_s, u"Nope"_s});
+    EXPECT_EQ(unknownDict.exitCode, 2);
+    EXPECT_TRUE(unknownDict.err.contains(u"Nope"_s));
+
+    const CliResult missingWord = run({u"lookup"_s});
+    EXPECT_EQ(missingWord.exitCode, 2);
+    EXPECT_TRUE(missingWord.err.contains(u"WORD"_s));
+
+    const CliResult noData = RunCli(fx->root() + u"nowhere"_s, {u"lookup"_s, u"house"_s});
+    EXPECT_EQ(noData.exitCode, 3);
+    EXPECT_TRUE(noData.err.contains(u"mivo.dic"_s));
+}
+
+TEST(CliFolderTest, TheEnvironmentSelectsTheProgramFolderToo)
+{
+    FixtureBuilder fx;
+    fx.writeUserFiles();
+    fx.addDictionary({.name = u"Cá nhân"_s, .entries = {{.title = u"xin chào"_s}}, .built_in = 1});
+    fx.writeMainStore();
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"MIVO_PROGRAM_DIR"_s, fx.programFolder());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MIVO_CLI_PATH), {u"lookup"_s, u"xin chào"_s});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(u"Cá nhân: xin chào\n"_s));
+}
+
+} // namespace
