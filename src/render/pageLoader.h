@@ -1,0 +1,67 @@
+#pragma once
+
+#include "render/pageHead.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <stdexcept>
+
+// Putting the head in front of a page body and deciding how the browser gets
+// the document: from memory, or through the page file mivo.html in the theme
+// folder (result lists also leave a copy in search.html). The browser itself
+// belongs to the window; this side only produces text, paths and files.
+namespace mivo {
+
+class PageFileError : public std::runtime_error
+{
+public:
+    explicit PageFileError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct PageLoad
+{
+    QString html;              // head + body: the complete document
+    bool viaFile = false;      // save to filePath, then navigate to url
+    bool copyToSearch = false; // result lists: filePath is copied over searchPath as well
+    QString filePath;          // theme folder + "/mivo.html" (set also for memory loads)
+    QString searchPath;        // theme folder + "/search.html"
+    QUrl url;                  // "file:///" address of filePath; empty for memory loads
+    // Memory loads resolve the style sheet's image paths against this
+    // (the theme folder as a file address), so pictures show either way.
+    QUrl baseUrl;
+};
+
+// The head of style followed by body.
+QString ComposeDocument(const PageStyle& style, const QString& body);
+
+// The document and how to load it. A result list goes through the page file and
+// leaves a copy in search.html; otherwise loadThroughFile chooses the page file
+// (no copy) over memory.
+PageLoad PreparePageLoad(const PageStyle& style, const QString& body, bool resultList,
+                         bool loadThroughFile);
+
+// For a load by file: writes html as UTF-8 to filePath and, when asked, copies it
+// over searchPath. Does nothing for a memory load. Throws PageFileError when a
+// file cannot be written.
+void WritePageFiles(const PageLoad& load);
+
+// The text searched for in a loaded page for the window's highlight text: the
+// part after the last "<sup>" (all of it when there is none); when a line of that
+// is longer than 40 characters, the first such line without its last 4
+// characters.
+QString HighlightSearchText(const QString& highlight);
+
+// A script that marks every case-insensitive match of text in the document body
+// with a yellow span. Matches are looked for inside each text node; the script
+// returns the number of marks it made. text is inserted as a script string.
+QString HighlightScript(const QString& text);
+
+} // namespace mivo

@@ -1,0 +1,56 @@
+#include "render/pageText.h"
+
+#include "render/escape.h"
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+QString WithKeywordApostrophes(const QString& text)
+{
+    QString out = text;
+    return out.replace(u'\'', u"xxx-xxx"_s);
+}
+
+QString WithTabApostrophes(const QString& text)
+{
+    QString out = text;
+    return out.replace(u'\'', u"11011980"_s);
+}
+
+QString ScriptInAttribute(const QString& text, QChar quote)
+{
+    QString out = JsStringEscape(text);
+    // JsStringEscape leaves no raw & < >; only the quotes can still end the
+    // attribute.
+    if (quote == u'"')
+        out.replace(u'"', u"&quot;"_s);
+    else
+        out.replace(u'\'', u"&#39;"_s);
+    return out;
+}
+
+QString ScriptInHref(const QString& text, QChar quote)
+{
+    QString out = ScriptInAttribute(text, quote);
+    return out.replace(u'%', u"\\u0025"_s);
+}
+
+QString AddressInAttribute(const QString& url)
+{
+    QString out;
+    out.reserve(url.size());
+    for (const QChar c : url) {
+        if (c == u'"')
+            out += u"%22"_s;
+        else if (c == u'<')
+            out += u"%3C"_s;
+        else if (c == u'>')
+            out += u"%3E"_s;
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace mivo

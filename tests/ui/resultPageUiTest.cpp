@@ -1,0 +1,213 @@
+#include "fixtureBuilder.h"
+#include "pageHarness.h"
+#include "recordingDialogs.h"
+
+#include "render/multiWordPage.h"
+#include "render/pageContext.h"
+#include "render/pageLoader.h"
+#include "render/resultPage.h"
+#include "render/specialPages.h"
+#include "store/catalogue.h"
+#include "store/lookup.h"
+#include "store/stores.h"
+#include "text/textHelpers.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+using namespace mivo;
+using mivo::test::PageHarness;
+
+namespace {
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+const QString kQuoteWord = u"\"';alert(1)//"_s;
+
+const QString kHouseBody =
+    u"<div class=\"svover\" id=\"pos_00\"><div class=\"pos\"><a href=\"#pos_00\" "
+    u"onClick=\"svover('pos_00');\">danh từ</a></div><div class=\"info\"><div class=\"sml\">"
+    u"<p>ngôi nhà, căn nhà</p><div class=\"ex\"><b>a house in the country</b> <span>một ngôi nhà "
+    u"ở nông thôn</span></div></div><div class=\"sml\"><p>chỗ ở, nơi ở</p></div></div></div>"_s;
+
+// Composed pages with the real head in a real browser: clicks deliver exactly
+// the command strings the page was built with.
+class ResultPageUiTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        fx = std::make_unique<mivo::test::FixtureBuilder>();
+        fx->writeUserFiles();
+        fx->addDictionary(
+            {.name = u"AVA"_s,
+             .entries = {{.title = u"house"_s,
+                          .body = kHouseBody,
+                          .phonetic = u"haʊs"_s,
+                          .synonyms = u"home|o'clock"_s,
+                          .antonyms = u"street"_s,
+                          .related = u"mouse"_s},
+                         {.title = u"o'clock"_s, .body = u"<p>giờ</p>"_s, .phonetic = u"əˈklɒk"_s},
+                         {.title = u"mouse"_s,
+                          .body = u"<p>con chuột</p><p>chuột máy tính</p>"_s,
+                          .phonetic = u"maʊs"_s},
+                         {.title = kQuoteWord, .body = u"<p>quote</p>"_s}},
+             .tables =
+                 mivo::test::KodauTable | mivo::test::IdiomsTable | mivo::test::WordFamiliesTable,
+             .built_in = 1,
+             .ord = 1});
+        fx->addDictionary({.name = u"Anh Anh"_s,
+                           .entries = {{.title = u"house"_s, .body = u"<p>a building</p>"_s},
+                                       {.title = u"o'clock"_s, .body = u"<p>of the clock</p>"_s},
+                                       {.title = kQuoteWord, .body = u"<p>quote</p>"_s}},
+                           .ord = 2});
+        fx->addDictionary({.name = u"Cá nhân"_s, .built_in = 1, .ord = 3});
+        fx->writeMainStore();
+        stores = std::make_unique<Stores>();
+        ASSERT_TRUE(stores->OpenStores(dialogs))
+            << (dialogs.messages.isEmpty() ? std::string()
+                                           : dialogs.messages.first().text.toStdString());
+    }
+    static void TearDownTestSuite()
+    {
+        stores.reset();
+        DictionaryList().clear();
+        fx.reset();
+    }
+
+    static PageContext contextFor(const QString& title, const QString& dict)
+    {
+        PageContext ctx;
+        ctx.themeFolder = QStringLiteral(MIVO_THEME_DIR);
+        ctx.vendor = VendorService(u"https://site.invalid/"_s, u"https://service.invalid"_s);
+        ctx.learnedTotal = 3;
+        Lookup(stores->nodes(), title, dict, ctx.entry);
+        return ctx;
+    }
+
+    bool load(const QString& body)
+    {
+        PageStyle style;
+        style.themeFolder = QStringLiteral(MIVO_THEME_DIR);
+        const PageLoad page = PreparePageLoad(style, body, false, false);
+        harness.bridge().clear();
+        return harness.loadHtml(page.html, page.baseUrl);
+    }
+
+    // Clicks the element and returns the commands it sent.
+    QStringList clicked(const QString& selector)
+    {
+        harness.takeShownUrls();
+        EXPECT_TRUE(harness.click(selector)) << selector.toStdString();
+        return harness.takeShownUrls();
+    }
+
+    PageHarness& harness = PageHarness::shared();
+    static inline std::unique_ptr<mivo::test::FixtureBuilder> fx;
+    static inline std::unique_ptr<Stores> stores;
+    static inline mivo::test::RecordingDialogs dialogs;
+};
+
+TEST_F(ResultPageUiTest, EntryPageLinksSendTheirCommands)
+{
+    ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), contextFor(u"house"_s, u"AVA"_s))));
+    EXPECT_FALSE(harness.saveScreenshot(u"entry-page"_s).isEmpty());
+
+    EXPECT_EQ(clicked(u"a.dic.active"_s), QStringList{u"house|AVA-"_s});
+    EXPECT_EQ(clicked(u"a.dic:not(.active):not(.biet)"_s), QStringList{u"house|Anh Anh-"_s});
+    // Right-column links: the backslash-apostrophe reaches the command as an apostrophe.
+    EXPECT_EQ(clicked(u".synonyms a[title=\"o'clock\"]"_s), QStringList{u"o'clock|AVA-"_s});
+    EXPECT_EQ(clicked(u".similars a"_s), QStringList{u"mouse|AVA-"_s});
+    EXPECT_EQ(clicked(u"#p1"_s), QStringList{u"mivo_play|house"_s});
+    EXPECT_EQ(clicked(u"#hoc_btn a"_s), QStringList{u"mivo_pravo|house"_s});
+    EXPECT_EQ(clicked(u"#my_voc"_s), QStringList{u"mivo_my_voc"_s});
+    EXPECT_EQ(clicked(u"#biet_btn"_s), QStringList{u"mivo_learned|house"_s});
+    EXPECT_EQ(
+        harness.runJavaScript(u"document.getElementById('biet_btn').style.display"_s).toString(),
+        u"none"_s);
+    harness.takeShownUrls();
+    EXPECT_TRUE(harness.click(u".relations a"_s));
+    EXPECT_EQ(harness.bridge().hideCount(), 1);
+
+    // The group heading folds its meanings.
+    EXPECT_TRUE(harness.click(u"#pos_00 .pos a"_s));
+    EXPECT_EQ(harness.runJavaScript(u"document.getElementById('pos_00').className"_s).toString(),
+              u"svout"_s);
+    EXPECT_EQ(harness.computedStyle(u"#pos_00 .info"_s, u"display"_s), u"none"_s);
+}
+
+TEST_F(ResultPageUiTest, ApostrophesTravelInTheirEncodings)
+{
+    ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), contextFor(u"o'clock"_s, u"AVA"_s))));
+    EXPECT_EQ(clicked(u"a.dic.active"_s), QStringList{u"o11011980clock|AVA-"_s});
+    EXPECT_EQ(clicked(u"#p1"_s), QStringList{u"mivo_play|oxxx-xxxclock"_s});
+    EXPECT_EQ(clicked(u"#biet_btn"_s), QStringList{u"mivo_learned|oxxx-xxxclock"_s});
+}
+
+TEST_F(ResultPageUiTest, ProposalLinksSendWordAndDictionary)
+{
+    PageContext ctx = contextFor(u"house"_s, u"AVA"_s);
+    TNodeRec entry;
+    ASSERT_TRUE(AddDidYouMean(stores->nodes(), u"o'c"_s, u"Auto"_s, entry));
+    ctx.entry = entry;
+    ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), ctx)));
+    EXPECT_EQ(clicked(u"a.fuzzy_link"_s), QStringList{EscapeApostrophes(u"o'clock|AVA"_s)});
+    EXPECT_EQ(
+        harness.runJavaScript(u"document.querySelector('span.t').childNodes.length"_s).toInt(), 3);
+}
+
+TEST_F(ResultPageUiTest, OutsideWordsArriveIntactAndRunNothing)
+{
+    PageContext ctx = contextFor(kQuoteWord, u"AVA"_s);
+    ctx.inputText = kQuoteWord;
+    ctx.originalWord = u"<img src=x onerror=\"external.ShowURL('pwned')\">"_s;
+    ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), ctx)));
+    // Nothing ran by itself while the page loaded.
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(harness.takeShownUrls(), QStringList());
+    EXPECT_EQ(harness.runJavaScript(u"document.querySelectorAll('img[src=x]').length"_s).toInt(),
+              0);
+    EXPECT_EQ(harness.runJavaScript(u"document.querySelector('span.t').textContent"_s).toString(),
+              kQuoteWord + u" "_s);
+    EXPECT_EQ(clicked(u"a.dic.active"_s), QStringList{u"\"11011980;alert(1)//|AVA-"_s});
+    EXPECT_EQ(clicked(u"#biet_btn"_s), QStringList{u"mivo_learned|\"xxx-xxx;alert(1)//"_s});
+    EXPECT_EQ(
+        clicked(u"#p1_original"_s),
+        QStringList{
+            u"mivo_originalword_play|<img src=x onerror=external.showurl(xxx-xxxpwnedxxx-xxx)>"_s});
+}
+
+TEST_F(ResultPageUiTest, MultiWordPageHidesTheWordItMarks)
+{
+    MultiWordPageOptions o;
+    o.learnedTotal = 3;
+    o.themeFolder = QStringLiteral(MIVO_THEME_DIR);
+    o.vendor = VendorService(u"https://site.invalid/"_s, u"https://service.invalid"_s);
+    const UnknownWords unknown =
+        CollectUnknownWords(stores->nodes(), u"mouse, house o'clock"_s, u"Auto"_s);
+    ASSERT_EQ(unknown.words, (QStringList{u"house"_s, u"mouse"_s, u"o'clock"_s}));
+    ASSERT_TRUE(load(BuildMultiWordPage(stores->nodes(), unknown.words, o)));
+
+    EXPECT_EQ(clicked(u"#oclock a.t"_s), QStringList{u"o'clock|Auto-"_s});
+    EXPECT_EQ(clicked(u"#p1oclock"_s), QStringList{u"mivo_play|oxxx-xxxclock"_s});
+    EXPECT_EQ(clicked(u"#p1"_s), QStringList{u"mivo_play_all"_s});
+    // Taken once the page has answered clicks, so the view shows it.
+    EXPECT_FALSE(harness.saveScreenshot(u"multi-word-page"_s).isEmpty());
+    EXPECT_EQ(clicked(u"#oclock a[title=\"Đánh dấu đã biết\"]"_s),
+              QStringList{u"mivo_learned|oxxx-xxxclock"_s});
+    EXPECT_EQ(
+        harness.runJavaScript(u"document.getElementById('oclock').style.display"_s).toString(),
+        u"none"_s);
+    EXPECT_EQ(clicked(u"#mouse a[title=\"Học với Pravo\"]"_s), QStringList{u"mivo_pravo|mouse"_s});
+    EXPECT_EQ(clicked(u"a.all"_s), QStringList{u"mivo_all_learned"_s});
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "pageFixture.h"
+#include "renderTestSupport.h"
+
+#include "render/resultPage.h"
+#include "render/specialPages.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace mivo;
+using namespace mivo::test;
+
+namespace {
+
+class SpecialPagesTest : public PageFixture
+{
+protected:
+    const VendorService vendor{u"https://site.example/"_s, u"https://service.example"_s};
+};
+
+TEST_F(SpecialPagesTest, NotFoundPageOffersSearchesAndSuggestion)
+{
+    const QString body = BuildNotFoundBody(u"xyzzy"_s, u"Auto"_s, vendor);
+    EXPECT_TRUE(body.startsWith(
+        u"&nbsp;Mivo không tìm thấy <i>\"xyzzy\"</i> trong từ điển <b style=\"font-size: "
+        u"120%\">Auto</b>.<br /> "
+        u"&nbsp;Bạn có thể thử đổi từ điển khác (bấm phím phải chuột để chọn), hoặc:<ul><li>Tìm "
+        u"<i>xyzzy</i> "
+        u"dùng <a href=\"javascript: void(0)\" onclick=\"external.HideURL();\"  title='Tính năng "
+        u"\"VÉT CẠN\" "
+        u"hữu ích trong trường hợp bạn muốn tìm những cụm từ hay thành ngữ nằm trong phần dịch "
+        u"nghĩa.'  <b "
+        u"style=\"text-decoration: none; color: #FF6600; font-weight: bold;\" >VÉT CẠN</a> (<small>"_s));
+    EXPECT_TRUE(body.contains(u"href=\"https://www.google.com/search?hl=vi&q=xyzzy&fp=1&cad=b\" "
+                              u"title=\"Tìm với Google\" target=\"_blank\">Google</a>"_s));
+    EXPECT_TRUE(body.contains(
+        u"href=\"https://en.wikipedia.org/wiki/xyzzy\" title=\"Tìm với Wikipedia\""_s));
+    EXPECT_TRUE(
+        body.contains(u"<li>Đề nghị <a href=\"https://site.example/\" target=\"_blank\"><b "
+                      u"style=\"color: #FF6600; font-weight: bold;\">Mivo</b></a> <a "
+                      u"href=\"https://site.example/addon/suggest.php?w=xyzzy&d=Auto\" "
+                      u"title=\"Tôi muốn Mivo tìm nghĩa của từ xyzzy\" target=\"_blank\"> thêm từ "
+                      u"này </a></li></ul>"_s));
+    EXPECT_EQ(body.count(u"<li>"_s), 4);
+    EXPECT_TRUE(BuildNotFoundBody(u"ngôi nhà"_s, u"AVA"_s, vendor)
+                    .contains(u"https://vi.wikipedia.org/wiki/ngôi nhà"_s));
+
+    const TNodeRec entry = NotFoundEntry(u"xyzzy"_s, u"AVA"_s, vendor);
+    EXPECT_EQ(entry.title, u"Rất tiếc"_s);
+    EXPECT_EQ(entry.body, BuildNotFoundBody(u"xyzzy"_s, u"AVA"_s, vendor));
+}
+
+TEST_F(SpecialPagesTest, NotFoundPageEscapesTheTypedWord)
+{
+    const QString body = BuildNotFoundBody(kTagWord + kQuoteWord, u"<b>"_s, vendor);
+    EXPECT_FALSE(body.contains(u"<img"_s));
+    EXPECT_FALSE(body.contains(u"\"';"_s));
+    EXPECT_TRUE(
+        body.contains(u"<i>\"&lt;img src=x onerror=alert(1)&gt;&quot;&#39;;alert(1)//\"</i>"_s));
+    EXPECT_TRUE(body.contains(u"<b style=\"font-size: 120%\">&lt;b&gt;</b>"_s));
+    // In addresses the word is percent-encoded; nothing ends the attribute.
+    EXPECT_TRUE(
+        body.contains(u"q=%3Cimg src%3Dx onerror%3Dalert(1)%3E%22%27;alert(1)%2F%2F&fp=1"_s))
+        << body.toStdString();
+}
+
+TEST_F(SpecialPagesTest, DidYouMeanCollectsProposalBlocksOfTheSelection)
+{
+    TNodeRec entry;
+    EXPECT_TRUE(AddDidYouMean(db(), u"hous"_s, u"Auto"_s, entry));
+    EXPECT_EQ(entry.title, DidYouMeanTitle(u"Auto"_s));
+    EXPECT_TRUE(entry.title.startsWith(
+        u"Có phải bạn muốn tìm? <span style=\"font-size: 80%; color: brown;\" "
+        u"title=\"Dưới đây là danh sách từ gần giống với từ bạn muốn tìm "
+        u"trong từ điển bạn chọn\"><br />(Từ điển đang chọn: Auto)</span>"_s));
+    // One block from each dictionary holding a match, in catalogue order.
+    EXPECT_TRUE(entry.body.contains(u"house|AVA"_s));
+    EXPECT_TRUE(entry.body.contains(u"house|Anh Anh"_s));
+    EXPECT_LT(entry.body.indexOf(u"house|AVA"_s), entry.body.indexOf(u"house|Anh Anh"_s));
+
+    TNodeRec only;
+    EXPECT_TRUE(AddDidYouMean(db(), u"hous"_s, u"Anh Anh"_s, only));
+    EXPECT_FALSE(only.body.contains(u"|AVA"_s));
+    EXPECT_TRUE(only.title.contains(u"(Từ điển đang chọn: Anh Anh)"_s));
+
+    TNodeRec none;
+    EXPECT_FALSE(AddDidYouMean(db(), u"qqqq"_s, u"Auto"_s, none));
+    EXPECT_TRUE(none.title.isEmpty());
+
+    // The did-you-mean heading is shown as markup; sound controls stay away.
+    PageContext ctx = contextFor(u"house"_s, u"AVA"_s);
+    ctx.entry = entry;
+    ctx.entry.dic_name.clear();
+    const QString page = ComposeResultPage(db(), ctx);
+    EXPECT_TRUE(page.startsWith(u"<span class=\"t\">"_s + entry.title + u" </span>"_s));
+    EXPECT_FALSE(page.contains(u"id=\"sound\""_s));
+    EXPECT_TRUE(page.contains(entry.body));
+    EXPECT_EQ(DidYouMeanTitle(u"<x>"_s).count(u"<x>"_s), 0);
+}
+
+TEST_F(SpecialPagesTest, ExhaustiveSearchListsBodiesAndHighlightsTheText)
+{
+    TNodeRec entry;
+    EXPECT_TRUE(BuildExhaustiveSearchEntry(db(), u"chuột"_s, u"Auto"_s, entry));
+    EXPECT_EQ(entry.title, u"VÉT CẠN tìm thấy:"_s);
+    EXPECT_EQ(entry.highlight, u"chuột"_s);
+    EXPECT_TRUE(entry.body.contains(u"mouse|AVA"_s));
+
+    TNodeRec none;
+    EXPECT_FALSE(BuildExhaustiveSearchEntry(db(), u"zzzz"_s, u"Auto"_s, none));
+    EXPECT_TRUE(none.body.isEmpty());
+
+    // The page of a result list has no buttons and no right column.
+    PageContext ctx = contextFor(u"house"_s, u"AVA"_s);
+    ctx.entry = entry;
+    ctx.entry.dic_name = u"AVA"_s;
+    const QString page = ComposeResultPage(db(), ctx);
+    EXPECT_FALSE(page.contains(u"right_col"_s));
+    EXPECT_EQ(
+        RightColumnButtons(db(), ctx),
+        u" <a   id=\"my_voc\" href='javascript: external.ShowURL(\"mivo_my_voc\")' title=\"Vốn từ "
+        u"(từ bạn đã biết)\"><span class=\"voc_count\" id=\"totallearned_count\">1</span></a>"_s);
+}
+
+} // namespace
