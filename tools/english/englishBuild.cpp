@@ -1,0 +1,220 @@
+#include "englishBuild.h"
+
+#include "englishData.h"
+#include "wiktionary.h"
+#include "wordNet.h"
+#include "wordRelations.h"
+
+#include "store/dictionaryWriter.h"
+#include "store/mivoDatabase.h"
+#include "store/storeFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo::english {
+
+namespace {
+
+class PhaseClock
+{
+public:
+    explicit PhaseClock(BuildReport& report) : m_report(report)
+    {
+        m_total.start();
+        m_phase.start();
+    }
+    void done(const QString& phase)
+    {
+        m_report.timings.append(phase + u": "_s + QString::number(m_phase.restart()) + u" ms"_s);
+        m_report.totalMs = m_total.elapsed();
+    }
+
+private:
+    BuildReport& m_report;
+    QElapsedTimer m_total;
+    QElapsedTimer m_phase;
+};
+
+QString folder(const QString& dir)
+{
+    return dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
+void removeOutput(const QString& path)
+{
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw std::runtime_error("cannot replace " + path.toStdString());
+}
+
+void writeAva(const QString& path, const QString& key, const QList<TNodeRec>& entries,
+              const QList<IdiomRow>& idioms, const QList<FamilyRow>& families)
+{
+    DictionaryWriter::Options options;
+    options.tables =
+        DictionaryWriter::Kodau | DictionaryWriter::Idioms | DictionaryWriter::WordFamilies;
+    DictionaryWriter w(path, key, options);
+    for (const TNodeRec& e : entries)
+        w.addEntry(e);
+    for (const IdiomRow& i : idioms)
+        w.addIdiom(i.title, i.body);
+    for (const FamilyRow& f : families)
+        w.addWordFamily(f.link_id, f.n, f.adj, f.v, f.adv);
+    w.finish();
+}
+
+qint64 writeAnhAnh(const QString& path, const QString& key, const WordNet& wn)
+{
+    DictionaryWriter::Options options;
+    options.tables = DictionaryWriter::NoTables;
+    DictionaryWriter w(path, key, options);
+    qint32 nid = 0;
+    for (const QString& lemma : wn.lemmas()) {
+        TNodeRec rec;
+        rec.nid = ++nid;
+        rec.title = DisplayWord(wn.writtenForm(lemma));
+        rec.body = AnhAnhBody(wn, lemma);
+        w.addEntry(rec);
+    }
+    const qint64 count = w.entryCount();
+    w.finish();
+    return count;
+}
+
+// Vocabulary.dat with the common words, learned left empty.
+void writeVocabulary(const QString& path, const QString& key, const QStringList& words)
+{
+    const QString temporary = TemporaryPathBeside(path);
+    CreateVocabularyFile(temporary, key);
+    try {
+        TMivoDatabase db;
+        db.setFileName(temporary);
+        db.setKey(key);
+        db.Open();
+        db.Exec(u"BEGIN"_s);
+        Statement insert = db.Prepare(u"INSERT INTO commons (title, learned) VALUES (?, '')"_s);
+        for (const QString& word : words) {
+            insert.reset();
+            insert.bindText(1, word);
+            insert.step();
+        }
+        insert = Statement();
+        db.Exec(u"COMMIT"_s);
+        db.Close();
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    PublishFile(temporary, path);
+}
+
+} // namespace
+
+QString AvaFileName()
+{
+    return u"AVA.dic"_s;
+}
+
+QString AnhAnhFileName()
+{
+    return u"Anh Anh.dic"_s;
+}
+
+QString VocabularyFileName()
+{
+    return u"Vocabulary.dat"_s;
+}
+
+QString SoundFileName()
+{
+    return u"mivo_us.snd"_s;
+}
+
+BuildReport BuildEnglishData(const BuildOptions& options)
+{
+    BuildReport report;
+    PhaseClock clock(report);
+    const QString out = folder(options.outDir);
+    if (!QDir().mkpath(out))
+        throw std::runtime_error("cannot create " + out.toStdString());
+
+    WordNet wn;
+    wn.load(options.wordnetDir);
+    WordFamilies families;
+    families.build(wn);
+    const QList<WiktionaryEntry> wiktionary =
+        ReadWiktionary(folder(options.wiktionaryDir) + u"en-vi-enwiktionary.txt"_s);
+    clock.done(u"read WordNet and Wiktionary"_s);
+
+    QList<FamilyRow> familyRows;
+    QList<TNodeRec> ava = MakeAvaEntries(wiktionary, wn, families, familyRows);
+    QSet<QString> headwords;
+    for (const TNodeRec& e : std::as_const(ava)) {
+        if (!e.title.contains(u' '))
+            headwords.insert(e.title.toLower());
+    }
+    const QList<IdiomRow> idioms = MakeIdioms(wn, headwords);
+    clock.done(u"AVA entries, idioms and word families"_s);
+
+    if (options.phonetics) {
+        QStringList titles;
+        for (const TNodeRec& e : std::as_const(ava))
+            titles.append(e.title);
+        const QStringList ipa = IpaTranscriptions(titles, options.tools);
+        for (qsizetype i = 0; i < ava.size(); ++i)
+            ava[i].phonetic = ipa.at(i);
+        clock.done(u"phonetics (espeak-ng)"_s);
+    }
+
+    const QList<qsizetype> common = MostFrequent(ava, wn, options.commonCount);
+    QStringList commonWords;
+    QList<ClipRequest> requests;
+    for (qsizetype i : common) {
+        ava[i].dict = CoreVocabularyCategory();
+        commonWords.append(ava.at(i).title);
+        requests.append({ava.at(i).nid, ava.at(i).title});
+    }
+
+    QHash<qint32, QByteArray> clips;
+    if (options.sounds) {
+        clips = MakeSoundClips(requests, options.tools);
+        for (TNodeRec& e : ava) {
+            if (clips.contains(e.nid))
+                e.has_sound = 1;
+        }
+        clock.done(u"sound clips (espeak-ng + lame)"_s);
+    }
+
+    const QString avaPath = out + AvaFileName();
+    const QString anhAnhPath = out + AnhAnhFileName();
+    const QString vocabularyPath = out + VocabularyFileName();
+    const QString soundPath = out + SoundFileName();
+    for (const QString& path : {avaPath, anhAnhPath, vocabularyPath, soundPath})
+        removeOutput(path);
+
+    writeAva(avaPath, options.storeKey, ava, idioms, familyRows);
+    writeVocabulary(vocabularyPath, options.storeKey, commonWords);
+    if (options.sounds)
+        WriteSoundStore(soundPath, options.soundKey, clips);
+    clock.done(u"write AVA, Vocabulary and sound files"_s);
+
+    report.anhAnhEntries = writeAnhAnh(anhAnhPath, options.storeKey, wn);
+    clock.done(u"Anh Anh"_s);
+
+    report.avaEntries = ava.size();
+    report.idioms = idioms.size();
+    report.wordFamilies = familyRows.size();
+    report.commons = commonWords.size();
+    report.clips = clips.size();
+    for (const QByteArray& clip : std::as_const(clips))
+        report.soundBytes += clip.size();
+    return report;
+}
+
+} // namespace mivo::english

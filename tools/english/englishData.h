@@ -1,0 +1,60 @@
+#pragma once
+
+#include "wiktionary.h"
+#include "wordNet.h"
+#include "wordRelations.h"
+
+#include "store/nodeRec.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace mivo::english {
+
+// Limits of the "|"-separated lists and of the WordNet examples per group.
+inline constexpr int kRelationLimit = 12;
+inline constexpr int kAvaExamplesPerGroup = 2;
+
+// The category of the core vocabulary entries.
+QString CoreVocabularyCategory();
+
+struct FamilyRow
+{
+    qint32 link_id = 0;
+    QString n, adj, v, adv;
+};
+
+// The "AVA" entries: one per Wiktionary headword in file order, nid 1, 2, ...;
+// body from the glosses grouped by part of speech (with up to two WordNet
+// examples per group), synonyms/antonyms/related from WordNet, link_id shared
+// by the entries of one derivational family (rows added to families).
+// Phonetics, category and has_sound are left to the caller.
+QList<TNodeRec> MakeAvaEntries(const QList<WiktionaryEntry>& entries, const WordNet& wn,
+                               const WordFamilies& families, QList<FamilyRow>& familyRows);
+
+// The body of one "AVA" entry.
+QString AvaBody(const WiktionaryEntry& entry, const WordNet& wn);
+
+struct IdiomRow
+{
+    QString title;
+    QString body;
+};
+
+// WordNet collocations (lemmas with '_', written in lower case) that hold one
+// of the given single-word headwords (lower case; a few function words do not
+// count): every verb, adjective and adverb collocation, and noun collocations
+// with a tag count. Body: their definitions.
+QList<IdiomRow> MakeIdioms(const WordNet& wn, const QSet<QString>& headwords);
+
+// The "Anh Anh" entries: one per WordNet lemma (index order), senses grouped
+// by part of speech with their examples.
+QList<TNodeRec> MakeAnhAnhEntries(const WordNet& wn);
+QString AnhAnhBody(const WordNet& wn, const QString& lemmaKey);
+
+// Indexes into ava of the count entries with the highest WordNet tag counts
+// (only entries with a count), most frequent first; ties keep ava order.
+QList<qsizetype> MostFrequent(const QList<TNodeRec>& ava, const WordNet& wn, int count);
+
+} // namespace mivo::english
