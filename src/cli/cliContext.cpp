@@ -49,6 +49,20 @@ void CliContext::expectNoMoreArguments()
         throw UsageError(u"Tham số thừa: "_s + m_args.join(u' '));
 }
 
+QString CliContext::chosenDictionary()
+{
+    const QString automatic = u"Auto"_s;
+    TNodesDatabase& nodes = stores().nodes();
+    QString name = takeOption(u"--dict"_s);
+    if (name.isEmpty())
+        name = nodes.CurrentDictionary();
+    if (name.isEmpty())
+        name = automatic;
+    if (name != automatic && !nodes.IsAttached(name))
+        throw UsageError(u"Không có từ điển \""_s + name + u"\" (hoặc từ điển đang ẩn)."_s);
+    return name;
+}
+
 Stores& CliContext::stores()
 {
     if (!m_stores) {

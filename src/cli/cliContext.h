@@ -46,6 +46,10 @@ public:
     // UsageError when arguments are left over.
     void expectNoMoreArguments();
 
+    // The dictionary named by --dict (removed from the arguments), else the
+    // current one, else "Auto"; UsageError when it is not usable.
+    QString chosenDictionary();
+
     // Opens the stores once (start-up checks, catalogue, attachments).
     // Throws std::runtime_error when the program folder holds no usable data.
     Stores& stores();

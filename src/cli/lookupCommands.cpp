@@ -23,20 +23,6 @@ namespace {
 
 const QString kAuto = u"Auto"_s;
 
-// The dictionary named by --dict, else the current one; checked to be usable.
-QString chosenDictionary(CliContext& ctx)
-{
-    TNodesDatabase& nodes = ctx.stores().nodes();
-    QString name = ctx.takeOption(u"--dict"_s);
-    if (name.isEmpty())
-        name = nodes.CurrentDictionary();
-    if (name.isEmpty())
-        name = kAuto;
-    if (name != kAuto && !nodes.IsAttached(name))
-        throw UsageError(u"Không có từ điển \""_s + name + u"\" (hoặc từ điển đang ẩn)."_s);
-    return name;
-}
-
 // The dictionaries a search walks: the one chosen, or every visible one.
 QStringList searchedDictionaries(const QString& chosen)
 {
@@ -74,7 +60,7 @@ int runLookup(CliContext& ctx)
 {
     const bool html = ctx.takeFlag(u"--html"_s);
     const bool json = ctx.takeFlag(u"--json"_s);
-    const QString dict = chosenDictionary(ctx);
+    const QString dict = ctx.chosenDictionary();
     const QString typed = ctx.takeArgument(u"WORD"_s);
     // A scripture reference ends in verse digits that normalisation would cut
     // ("Giăng 3:16" would become "giăng 3:"); the reference parser cleans it.
@@ -111,7 +97,7 @@ int runLookup(CliContext& ctx)
 
 int runSuggest(CliContext& ctx)
 {
-    const QString dict = chosenDictionary(ctx);
+    const QString dict = ctx.chosenDictionary();
     const QString prefix = ctx.takeArgument(u"PREFIX"_s);
     ctx.expectNoMoreArguments();
     const int wanted = settings::AutoTotal();
@@ -153,7 +139,7 @@ int printBlocks(CliContext& ctx, const QStringList& blocks, bool html)
 int runWildcard(CliContext& ctx)
 {
     const bool html = ctx.takeFlag(u"--html"_s);
-    const QString dict = chosenDictionary(ctx);
+    const QString dict = ctx.chosenDictionary();
     const QString text = NormalizeQuery(ctx.takeArgument(u"TEXT"_s));
     ctx.expectNoMoreArguments();
     QStringList blocks;
@@ -165,7 +151,7 @@ int runWildcard(CliContext& ctx)
 int runFullText(CliContext& ctx)
 {
     const bool html = ctx.takeFlag(u"--html"_s);
-    const QString dict = chosenDictionary(ctx);
+    const QString dict = ctx.chosenDictionary();
     const QString text = NormalizeQuery(ctx.takeArgument(u"TEXT"_s));
     ctx.expectNoMoreArguments();
     QStringList blocks;

@@ -28,19 +28,6 @@ namespace {
 const QString kAuto = u"Auto"_s;
 const QString kPersonal = u"Cá nhân"_s;
 
-QString chosenDictionary(CliContext& ctx)
-{
-    TNodesDatabase& nodes = ctx.stores().nodes();
-    QString name = ctx.takeOption(u"--dict"_s);
-    if (name.isEmpty())
-        name = nodes.CurrentDictionary();
-    if (name.isEmpty())
-        name = kAuto;
-    if (name != kAuto && !nodes.IsAttached(name))
-        throw UsageError(u"Không có từ điển \""_s + name + u"\" (hoặc từ điển đang ẩn)."_s);
-    return name;
-}
-
 void resolve(TNodesDatabase& nodes, const QString& word, const QString& dict, TNodeRec& entry)
 {
     if (dict == kAuto)
@@ -116,7 +103,7 @@ LookupOutcome lookUp(TNodesDatabase& nodes, const QString& word, const QString& 
 
 int runPage(CliContext& ctx)
 {
-    const QString dict = chosenDictionary(ctx);
+    const QString dict = ctx.chosenDictionary();
     const QString word = NormalizeQuery(ctx.takeArgument(u"WORD"_s));
     ctx.expectNoMoreArguments();
     if (word.isEmpty())

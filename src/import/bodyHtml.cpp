@@ -1,39 +1,13 @@
 #include "import/bodyHtml.h"
 
+#include "render/escape.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace mivo {
-
-QString EscapeHtml(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;"_s;
-            break;
-        case u'<':
-            out += u"&lt;"_s;
-            break;
-        case u'>':
-            out += u"&gt;"_s;
-            break;
-        case u'"':
-            out += u"&quot;"_s;
-            break;
-        case u'\'':
-            out += u"&#39;"_s;
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 namespace {
 
@@ -42,10 +16,10 @@ QString meaningBlock(const QList<ImportMeaning>& meanings)
     QString out = u"<div class=\"sml\">"_s;
     for (const ImportMeaning& m : meanings) {
         if (!m.text.trimmed().isEmpty())
-            out += u"<p>"_s + EscapeHtml(m.text.trimmed()) + u"</p>"_s;
+            out += u"<p>"_s + HtmlEscape(m.text.trimmed()) + u"</p>"_s;
         for (const ImportExample& ex : m.examples) {
-            out += u"<div class=\"ex\"><b>"_s + EscapeHtml(ex.sentence.trimmed()) +
-                   u"</b> <span>"_s + EscapeHtml(ex.translation.trimmed()) + u"</span></div>"_s;
+            out += u"<div class=\"ex\"><b>"_s + HtmlEscape(ex.sentence.trimmed()) +
+                   u"</b> <span>"_s + HtmlEscape(ex.translation.trimmed()) + u"</span></div>"_s;
         }
     }
     return out + u"</div>"_s;
@@ -72,7 +46,7 @@ QString BodyHtml(const ImportEntry& entry)
         }
         const QString id = u"pos_0"_s + QString::number(number++);
         out += u"<div class=\"svover\" id=\""_s + id + u"\"><div class=\"pos\"><a href=\"#"_s + id +
-               u"\" onClick=\"svover('"_s + id + u"');\">"_s + EscapeHtml(label) +
+               u"\" onClick=\"svover('"_s + id + u"');\">"_s + HtmlEscape(label) +
                u"</a></div><div class=\"info\">"_s + meaningBlock(g.meanings) + u"</div></div>"_s;
     }
     return out;
@@ -84,7 +58,7 @@ QString PlainTextBody(const QString& text)
     for (const QString& line : text.split(u'\n')) {
         const QString t = line.trimmed();
         if (!t.isEmpty())
-            lines << u"<p>"_s + EscapeHtml(t) + u"</p>"_s;
+            lines << u"<p>"_s + HtmlEscape(t) + u"</p>"_s;
     }
     if (lines.isEmpty())
         return QString();

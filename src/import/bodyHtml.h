@@ -6,9 +6,6 @@
 
 namespace mivo {
 
-// &, <, >, " and ' as entities.
-QString EscapeHtml(const QString& text);
-
 // The stored body of an entry, in the body markup the pages are styled for:
 // - every group with a part of speech becomes a collapsible group
 //   <div class="svover" id="pos_0N"><div class="pos"><a href="#pos_0N"
