@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "store/catalogue.h"
 #include "store/entrySearch.h"
+#include "store/historiesDatabase.h"
 #include "store/lookup.h"
 #include "store/wordForms.h"
 #include "text/htmlText.h"
@@ -170,6 +171,22 @@ int runBaseForm(CliContext& ctx)
     return 0;
 }
 
+int runHistory(CliContext& ctx)
+{
+    bool ok = false;
+    const int limit = ctx.takeOption(u"--limit"_s, u"20"_s).toInt(&ok);
+    if (!ok || limit < 1)
+        throw UsageError(u"--limit cần một số lớn hơn 0"_s);
+    ctx.expectNoMoreArguments();
+    const QList<THistoryRec> rows = ctx.stores().histories().NewestRows(limit);
+    for (const THistoryRec& r : rows) {
+        ctx.out() << r.id << '\t' << r.searched_on << '\t' << r.dic_name << '\t' << r.title << '\t'
+                  << r.learned << '\n';
+    }
+    ctx.out().flush();
+    return 0;
+}
+
 const CommandRegistrar lookupCommand(
     {u"lookup"_s, u"WORD [--dict TÊN] [--html | --json]"_s,
      u"tra một từ (mọi từ điển đang hiện theo thứ tự, rồi dạng gốc của từ)"_s, runLookup});
@@ -180,6 +197,9 @@ const CommandRegistrar wildcardCommand(
      u"tìm gần đúng: ? một ký tự, * nhiều ký tự, không có thì tìm theo đầu từ"_s, runWildcard});
 const CommandRegistrar fulltextCommand({u"fulltext"_s, u"TEXT [--dict TÊN] [--html]"_s,
                                         u"tìm vét cạn trong từ và nghĩa"_s, runFullText});
+const CommandRegistrar historyCommand({u"history"_s, u"[--limit N]"_s,
+                                       u"các từ đã tra gần đây nhất (mặc định 20)"_s,
+                                       runHistory});
 const CommandRegistrar baseformCommand({u"baseform"_s, u"WORD"_s,
                                         u"dạng gốc của một từ tiếng Anh biến đổi"_s,
                                         runBaseForm});

@@ -128,6 +128,27 @@ QString THistoriesDatabase::LastTitle()
                       u" LIMIT 1"_s);
 }
 
+QList<THistoryRec> THistoriesDatabase::NewestRows(int limit)
+{
+    Statement st = Prepare(u"SELECT id, title, dic_name, searched_on, result, learned, note, user "
+                           u"FROM histories ORDER BY id DESC LIMIT ?"_s);
+    st.bindInt(1, limit);
+    QList<THistoryRec> rows;
+    while (st.step() == StepResult::Row) {
+        THistoryRec r;
+        r.id = st.columnInt(0);
+        r.title = st.columnText(1);
+        r.dic_name = st.columnText(2);
+        r.searched_on = st.columnText(3);
+        r.result = st.columnText(4);
+        r.learned = st.columnText(5);
+        r.note = st.columnText(6);
+        r.user = st.columnText(7);
+        rows.append(r);
+    }
+    return rows;
+}
+
 void THistoriesDatabase::lookUpRow(TNodesDatabase& nodes, const QString& title,
                                    const QString& dicName, TNodeRec& entry)
 {

@@ -2,6 +2,7 @@
 
 #include "store/mivoDatabase.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,9 @@ public:
     qint64 MaxHistoryId();
     // Title of the newest row; empty when the table is empty.
     QString LastTitle();
+
+    // The newest rows, newest first, at most limit (a terminal listing).
+    QList<THistoryRec> NewestRows(int limit);
 
     // Move the history position to the row before / after it and look that
     // row's word up in its dictionary (or the word's base form when the word

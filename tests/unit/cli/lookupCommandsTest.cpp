@@ -1,5 +1,10 @@
 #include "cliRunner.h"
 #include "fixtureBuilder.h"
+#include "recordingDialogs.h"
+
+#include "store/catalogue.h"
+#include "store/historiesDatabase.h"
+#include "store/stores.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -160,6 +165,42 @@ TEST(CliFolderTest, TheEnvironmentSelectsTheProgramFolderToo)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(u"Cá nhân: xin chào\n"_s));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliHistoryTest, ListsTheNewestLookupsFirst)
+{
+    FixtureBuilder fx;
+    fx.writeUserFiles();
+    fx.addDictionary({.name = u"Cá nhân"_s, .built_in = 1});
+    fx.writeMainStore();
+    {
+        RecordingDialogs dialogs;
+        Stores stores;
+        ASSERT_TRUE(stores.OpenStores(dialogs));
+        for (const QString& word : {u"apple"_s, u"house"_s, u"nhà"_s}) {
+            THistoryRec rec;
+            rec.title = word;
+            rec.dic_name = u"AVA"_s;
+            rec.result = u"có"_s;
+            rec.learned = u"chưa"_s;
+            stores.histories().AddHistory(rec, dialogs);
+        }
+        stores.CloseStores();
+        DictionaryList().clear();
+    }
+    const CliResult r = RunCli(fx.programFolder(), {u"history"_s, u"--limit"_s, u"2"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.at(0).startsWith(u"3\t"_s));
+    EXPECT_TRUE(lines.at(0).endsWith(u"\tAVA\tnhà\tchưa"_s));
+    EXPECT_TRUE(lines.at(1).endsWith(u"\tAVA\thouse\tchưa"_s));
+
+    EXPECT_EQ(RunCli(fx.programFolder(), {u"history"_s, u"--limit"_s, u"x"_s}).exitCode, 2);
 }
 
 } // namespace
