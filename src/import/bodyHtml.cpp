@@ -3,6 +3,8 @@
 #include "render/escape.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -36,10 +38,15 @@ QString BodyHtml(const ImportEntry& entry)
     }
     QString out;
     int number = 0;
+    // Some sources put the whole definition on the part-of-speech line
+    // ("* trạng ngữ by; because of"): when no group has meanings, the headings
+    // are all there is to show, so they stay.
+    const bool anyMeanings = std::any_of(entry.groups.cbegin(), entry.groups.cend(),
+                                         [](const ImportGroup& g) { return !g.meanings.isEmpty(); });
     for (const ImportGroup& g : entry.groups) {
-        if (g.meanings.isEmpty())
-            continue;
         const QString label = g.partOfSpeech.trimmed();
+        if (g.meanings.isEmpty() && (anyMeanings || label.isEmpty()))
+            continue;
         if (label.isEmpty()) {
             out += meaningBlock(g.meanings);
             continue;

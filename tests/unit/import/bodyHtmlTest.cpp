@@ -32,6 +32,18 @@ TEST(BodyHtmlTest, GroupWithoutPartOfSpeechIsABareMeaningBlockAndEmptyGroupsVani
               u"<div class=\"sml\"><p>Go</p></div></div></div>"_s);
 }
 
+// "@do" / "* trạng ngữ by; because of" has no meaning line: the heading is the
+// definition and must not vanish with its empty group.
+TEST(BodyHtmlTest, AHeadingAloneIsKeptWhenItIsAllThereIs)
+{
+    ImportEntry e;
+    e.groups = {{u"trạng ngữ by; because of"_s, {}}};
+    EXPECT_EQ(BodyHtml(e),
+              u"<div class=\"svover\" id=\"pos_00\"><div class=\"pos\"><a href=\"#pos_00\" "
+              u"onClick=\"svover('pos_00');\">trạng ngữ by; because of</a></div>"
+              u"<div class=\"info\"><div class=\"sml\"></div></div></div>"_s);
+}
+
 TEST(BodyHtmlTest, EveryOutsideTextIsEscaped)
 {
     ImportEntry e;
