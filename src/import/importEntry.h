@@ -37,8 +37,9 @@ struct ImportEntry
     void clear() { *this = ImportEntry(); }
     bool hasDefinition() const
     {
+        // A heading alone can carry the definition ("* trạng ngữ by; because of").
         for (const ImportGroup& g : groups) {
-            if (!g.meanings.isEmpty())
+            if (!g.meanings.isEmpty() || !g.partOfSpeech.trimmed().isEmpty())
                 return true;
         }
         return !html.trimmed().isEmpty() || !plainText.trimmed().isEmpty();

@@ -311,6 +311,10 @@ const QByteArray kFvdp = "@00-database-short\n"
                          "\xEF\xBB\xBF@house /haus/\n"
                          "- ngôi nhà\n"
                          "\n"
+                         "@do\n"
+                         "* trạng ngữ by; because of\n"
+                         "\n"
+                         "@bửu bối\n"
                          "@\n"
                          "* noun\n"
                          "- lost headword\n";
@@ -320,7 +324,7 @@ TEST_F(ReadersTest, FvdpEntriesIncludingTheMalformedOnes)
     const QList<ImportEntry> entries =
         ReadAllEntries(ImportFormat::Fvdp, WriteFile(path(u"v.txt"_s), kFvdp));
     ASSERT_EQ(headwords(entries),
-              (QStringList{u"a dua"_s, u"ái nữ"_s, u"buồm"_s, u"lui"_s, u"house"_s}));
+              (QStringList{u"a dua"_s, u"ái nữ"_s, u"buồm"_s, u"lui"_s, u"house"_s, u"do"_s}));
     EXPECT_EQ(BodyHtml(entries[0]),
               u"<div class=\"svover\" id=\"pos_00\"><div class=\"pos\"><a href=\"#pos_00\" "
               u"onClick=\"svover('pos_00');\">verb</a></div><div class=\"info\"><div class=\"sml\">"
@@ -339,6 +343,9 @@ TEST_F(ReadersTest, FvdpEntriesIncludingTheMalformedOnes)
     EXPECT_TRUE(BodyHtml(entries[3]).contains(u"id=\"pos_00\""_s));
     EXPECT_TRUE(BodyHtml(entries[3]).contains(u">verb</a>"_s)); // the empty noun group vanishes
     EXPECT_EQ(entries[4].phonetic, u"haus"_s);
+    // The definition sits on the part-of-speech line; an entry with no line at
+    // all ("bửu bối") has nothing to keep.
+    EXPECT_TRUE(BodyHtml(entries[5]).contains(u">trạng ngữ by; because of</a>"_s));
 
     EXPECT_TRUE(failureOf(ImportFormat::Fvdp, WriteFile(path(u"x.txt"_s), "hello\n@a\n- b\n"))
                     .contains(u"FVDP"_s));
