@@ -1,23 +1,19 @@
 // `mivo-cli page WORD`: the complete document the definition window would load
 // for a lookup of WORD, so a page can be looked at and saved from a terminal.
-// The lookup follows the input box: normalised word, the chosen dictionary or
-// all visible ones in order, the base form, then the "did you mean" lists, the
-// personal dictionary and the not-found page.
+// The lookup is the input box's own (TLookupDispatcher): normalised word, the
+// chosen dictionary or all visible ones in order, the base form, then the "did
+// you mean" lists, the personal dictionary and the not-found page.
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
 #include "config/settings.h"
+#include "dispatch/lookupDispatcher.h"
 #include "render/multiWordPage.h"
 #include "render/pageContext.h"
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
 #include "render/resultPage.h"
-#include "render/specialPages.h"
-#include "store/entrySearch.h"
 #include "store/learnedWords.h"
-#include "store/lookup.h"
-#include "store/wordForms.h"
-#include "text/textHelpers.h"
 #include "text/vietnamese.h"
 
 using namespace Qt::StringLiterals;
@@ -25,81 +21,13 @@ using namespace Qt::StringLiterals;
 namespace mivo::cli {
 namespace {
 
-const QString kAuto = u"Auto"_s;
-const QString kPersonal = u"Cá nhân"_s;
-
-void resolve(TNodesDatabase& nodes, const QString& word, const QString& dict, TNodeRec& entry)
+// The phrase hand-over of the lookup: taken, so the outcome names the page.
+class TakePhrases : public PhraseHandler
 {
-    if (dict == kAuto)
-        LookupAuto(nodes, word, entry);
-    else
-        Lookup(nodes, word, dict, entry);
-}
-
-enum class PageKind
-{
-    Entry,
-    MultiWord,
-    Translation
+public:
+    bool TranslatePhrase(const QString&) override { return true; }
+    bool ShowMultiWord(const QString&) override { return true; }
 };
-
-struct LookupOutcome
-{
-    PageKind kind = PageKind::Entry;
-    TNodeRec entry{};
-    bool resultList = false;
-};
-
-// The headword search of the input box and its fallbacks, up to the page shown.
-LookupOutcome lookUp(TNodesDatabase& nodes, const QString& word, const QString& dict,
-                     const VendorService& vendor)
-{
-    LookupOutcome o;
-    TNodeRec& e = o.entry;
-    resolve(nodes, word, dict, e);
-    QString base;
-    if (e.isEmpty()) {
-        base = BaseForm(nodes, word);
-        if (base != word)
-            resolve(nodes, base, dict, e);
-        if (e.isEmpty()) {
-            if (dict == kAuto) {
-                o.resultList = AddDidYouMean(nodes, word, dict, e) || o.resultList;
-            } else {
-                e.body = WildcardSearch(nodes, word, dict);
-                o.resultList = true;
-            }
-            if (e.title.contains(kDidYouMeanMarker))
-                e.title = word;
-        }
-    }
-    if (e.isEmpty() || e.body.isEmpty()) {
-        // A base form whose words are all missing: the lists for its shorter stems.
-        if (e.dic_name != u"karaoke"_s && !base.isEmpty()) {
-            for (const int cut : {1, 2}) {
-                if (e.body.isEmpty() && base.size() > cut)
-                    o.resultList =
-                        AddDidYouMean(nodes, base.left(base.size() - cut), dict, e) || o.resultList;
-            }
-        }
-        if (e.dic_name == u"karaoke"_s || !e.body.isEmpty())
-            return o;
-        if (nodes.IsAttached(kPersonal)) {
-            e.body = FullTextSearch(nodes, word, kPersonal).value_or(e.body);
-            o.resultList = true;
-            e.title = kExhaustiveTitle.toString();
-            if (!e.body.isEmpty())
-                return o;
-        }
-        if (HasSpace(word)) {
-            o.kind = settings::UseGoogleTranslate() ? PageKind::Translation : PageKind::MultiWord;
-            return o;
-        }
-        e = NotFoundEntry(word, dict, vendor);
-        o.resultList = false;
-    }
-    return o;
-}
 
 int runPage(CliContext& ctx)
 {
@@ -119,14 +47,20 @@ int runPage(CliContext& ctx)
     // the headword.
     page.learnedTotal = LearnedCount(nodes);
 
-    const LookupOutcome outcome = lookUp(nodes, word, dict, page.vendor);
+    // The input box's lookup, without the history row.
+    TLookupDispatcher dispatcher(ctx.stores(), ctx.dialogs());
+    TakePhrases phrases;
+    dispatcher.setPhraseHandler(&phrases);
+    dispatcher.setVendor(page.vendor);
+    dispatcher.SelectedDictionary = dict;
+    const LookupResult result = dispatcher.SearchWord(word, false, dict, false);
     QString body;
-    switch (outcome.kind) {
-    case PageKind::Translation:
+    switch (result.outcome) {
+    case LookupOutcome::Translated:
         ctx.err() << "Không có trang: cụm từ \"" << word
                   << "\" được dịch máy (UseGoogleTranslate đang bật)." << Qt::endl;
         return 1;
-    case PageKind::MultiWord: {
+    case LookupOutcome::MultiWord: {
         const UnknownWords unknown = CollectUnknownWords(nodes, word, dict);
         MultiWordPageOptions options;
         options.selection = dict;
@@ -137,11 +71,15 @@ int runPage(CliContext& ctx)
         body = BuildMultiWordPage(nodes, unknown.words, options);
         break;
     }
-    case PageKind::Entry:
-        page.entry = outcome.entry;
-        page.resultList = outcome.resultList;
+    case LookupOutcome::Entry:
+        page.entry = result.entry;
+        page.resultList = result.listResult;
         body = ComposeResultPage(nodes, page);
         break;
+    case LookupOutcome::Nothing:
+    case LookupOutcome::OpenAddress:
+        ctx.err() << "Không có trang cho \"" << word << "\"." << Qt::endl;
+        return 1;
     }
     ctx.out() << ComposeDocument(PageStyleFromSettings(), body) << '\n';
     ctx.out().flush();
