@@ -1,0 +1,619 @@
+#include "ui/definition/frmWordDesc.h"
+
+#include "config/configError.h"
+#include "config/settings.h"
+#include "config/transparency.h"
+#include "platform/dialogs.h"
+#include "render/pageHead.h"
+#include "render/pageLoader.h"
+#include "render/resultPage.h"
+#include "store/historiesDatabase.h"
+#include "store/storeError.h"
+#include "store/stores.h"
+#include "ui/definition/pageBridge.h"
+#include "ui/definition/widgetPlacement.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+namespace {
+
+// setHtml refuses documents whose data: URL passes 2 MB; the URL carries the
+// UTF-8 text base64-encoded (4 bytes per 3), so larger pages go through the
+// page file.
+constexpr qsizetype kMemoryLoadLimit = 1400 * 1024;
+
+const QString kCaption = u"MIVO Definition"_s;
+const QString kTranslationCaption = u"MIVO Google Translate"_s;
+const QString kAuto = u"Auto"_s;
+
+TfrmWordDesc* g_mainWindow = nullptr;
+
+// Keywords of the page commands (recognised anywhere in a command); those
+// commands are not handled here yet, so they must not be taken for words.
+const QStringList& commandKeywords()
+{
+    static const QStringList keywords = {
+        u"mivo_3000"_s,
+        u"mivo_play_all"_s,
+        u"mivo_stop_all"_s,
+        u"mivo_play"_s,
+        u"mivo_stop"_s,
+        u"mivo_originalword_play"_s,
+        u"mivo_originalword_stop"_s,
+        u"mivo_excel"_s,
+        u"mivo_sync_pravo"_s,
+        u"mivo_my_voc"_s,
+        u"mivo_all_learned"_s,
+        u"mivo_learned"_s,
+        u"mivo_removelearned"_s,
+        u"mivo_pravo"_s,
+        u"mivo_edit_pravo"_s,
+    };
+    return keywords;
+}
+
+// Cut at every '|'; a trailing '|' gives no empty last piece.
+QStringList splitCommand(const QString& command)
+{
+    QStringList pieces = command.split(u'|');
+    if (command.endsWith(u'|'))
+        pieces.removeLast();
+    return pieces;
+}
+
+class WidgetTransparency : public TransparentWindow
+{
+public:
+    explicit WidgetTransparency(QWidget& widget) : m_widget(widget) {}
+    bool supportsOpacity() const override { return true; }
+    void setOpacity(double opacity) override { m_widget.setWindowOpacity(opacity); }
+
+private:
+    QWidget& m_widget;
+};
+
+QLabel* toolLabel(QWidget* parent, const QString& text, const QString& hint, const QString& name)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setToolTip(hint);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setStyleSheet(u"QLabel { color: #42c0fb; font-weight: bold; padding: 0 3px; }"
+                         u"QLabel:hover { color: #fe6d85; }"_s);
+    return label;
+}
+
+} // namespace
+
+TfrmWordDesc::TfrmWordDesc(WordDescRole role, Stores& stores, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_role(role), m_stores(stores), m_dialogs(dialogs)
+{
+    setObjectName(componentName());
+    setWindowTitle(role == WordDescRole::Translation ? kTranslationCaption : kCaption);
+    m_placement = std::make_unique<WidgetPlacement>(*this, componentName());
+    m_context.secondaryWindow = role == WordDescRole::Secondary;
+    buildControls();
+    installBridge();
+    if (role == WordDescRole::Main) {
+        g_mainWindow = this;
+        // Every key press of the program is examined while this window has it.
+        qApp->installEventFilter(this);
+    }
+}
+
+TfrmWordDesc::~TfrmWordDesc()
+{
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+    // The page goes before the channel and the bridge object it refers to.
+    delete m_browser;
+    m_browser = nullptr;
+}
+
+TfrmWordDesc* TfrmWordDesc::mainWindow()
+{
+    return g_mainWindow;
+}
+
+QString TfrmWordDesc::componentName() const
+{
+    switch (m_role) {
+    case WordDescRole::Main:
+        return u"frmWordDesc"_s;
+    case WordDescRole::Translation:
+        return u"frmWordDesc_1"_s;
+    case WordDescRole::Secondary:
+        break;
+    }
+    return u"frmWordDesc_2"_s;
+}
+
+void TfrmWordDesc::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(1, 1, 1, 1);
+    outer->setSpacing(0);
+    // Any size the user drags to; the toolbar's own width is no minimum.
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
+
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(u"PanelTop"_s);
+    m_toolbar->setAutoFillBackground(true);
+    m_toolbar->setStyleSheet(u"#PanelTop { background: #ECE9D8; }"_s);
+    m_toolbar->setCursor(Qt::SizeAllCursor);
+    m_toolbar->setToolTip(u"Di chuyển đến vị trí thích hợp"_s);
+    auto* bar = new QHBoxLayout(m_toolbar);
+    bar->setContentsMargins(4, 1, 20, 1);
+    bar->setSpacing(4);
+
+    m_menuLabel = toolLabel(m_toolbar, u"Menu"_s, u"Menu"_s, u"LabelMenu"_s);
+    m_previous = toolLabel(m_toolbar, u"<"_s, u"Từ trước (phím tắt: <-)"_s, u"LabelPrevious"_s);
+    m_next = toolLabel(m_toolbar, u">"_s, u"Từ sau (phím tắt: ->)"_s, u"LabelNext"_s);
+    m_infoMarker = new QLabel(m_toolbar);
+    m_infoMarker->setObjectName(u"ShapeInfo"_s);
+    m_infoMarker->setFixedSize(8, 8);
+    m_infoMarker->setCursor(Qt::PointingHandCursor);
+    m_doubleClick = toolLabel(m_toolbar, QString(), QString(), u"LabelDoubleClick"_s);
+    m_selectionLookup = toolLabel(m_toolbar, QString(), QString(), u"LabelSelection"_s);
+    m_autoClose = toolLabel(m_toolbar, QString(), QString(), u"ImageAutoClose"_s);
+    m_input = new QLineEdit(m_toolbar);
+    m_input->setObjectName(u"EditWord"_s);
+    m_input->setFixedWidth(140);
+    m_close = toolLabel(m_toolbar, u"×"_s, u"Đóng"_s, u"ImageClose"_s);
+
+    bar->addWidget(m_menuLabel);
+    bar->addWidget(m_previous);
+    bar->addWidget(m_next);
+    bar->addWidget(m_infoMarker);
+    bar->addWidget(m_doubleClick);
+    bar->addWidget(m_selectionLookup);
+    bar->addStretch(1);
+    bar->addWidget(m_autoClose);
+    bar->addWidget(m_input);
+    bar->addWidget(m_close);
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_previous),
+          static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_close),
+          static_cast<QWidget*>(m_infoMarker), static_cast<QWidget*>(m_autoClose),
+          static_cast<QWidget*>(m_doubleClick), static_cast<QWidget*>(m_selectionLookup)})
+        w->installEventFilter(this);
+    // The secondary window has no input box of its own.
+    m_input->setVisible(m_role != WordDescRole::Secondary);
+    connect(m_input, &QLineEdit::returnPressed, this, [this] {
+        const QString text = m_input->text().trimmed();
+        if (!text.isEmpty())
+            emit lookupRequested(text, m_context.selection);
+    });
+    connect(m_input, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // "word|dictionary" typed into the box looks the word up there.
+        const QStringList pieces = text.split(u'|');
+        if (pieces.size() != 2 || pieces[1].trimmed().isEmpty())
+            emit inputEdited(text);
+        if (pieces.size() == 2 && !pieces[1].trimmed().isEmpty()) {
+            const QString dictionary =
+                pieces[1].trimmed() == kAuto ? u"AVA"_s : pieces[1].trimmed();
+            m_input->setText(pieces[0]);
+            emit lookupRequested(pieces[0].trimmed(), dictionary);
+        }
+    });
+
+    m_browser = new QWebEngineView(this);
+    m_browser->setObjectName(u"WebBrowser"_s);
+    m_browser->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_browser, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (m_popupMenu)
+            m_popupMenu->popup(m_browser->mapToGlobal(at));
+    });
+    // Pages may play sounds without a click first.
+    m_browser->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    m_browser->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    connect(m_browser, &QWebEngineView::loadFinished, this, &TfrmWordDesc::onLoadFinished);
+
+    outer->addWidget(m_toolbar);
+    outer->addWidget(m_browser, 1);
+    setStyleSheet(u"TfrmWordDesc { background: #F5F5F5; }"_s);
+}
+
+void TfrmWordDesc::installBridge()
+{
+    m_channel = new QWebChannel(this);
+    m_external = new TMyExternal(*this);
+    InstallPageBridge(*m_browser->page(), *m_channel, *m_external);
+}
+
+void TfrmWordDesc::InitDisplay()
+{
+    try {
+        WidgetTransparency transparency(*this);
+        SetWindowTransparency(transparency, settings::FormDescAlpha());
+    } catch (const ConfigError&) {
+        // A malformed value leaves the window opaque.
+        setWindowOpacity(1.0);
+    }
+    m_input->setVisible(m_role != WordDescRole::Secondary);
+    layoutToolbar();
+}
+
+void TfrmWordDesc::layoutToolbar()
+{
+    const InfoPanelMarker marker = InfoMarkerFor(m_context);
+    const bool entryPage = m_mode == kModeEntry && m_role != WordDescRole::Secondary;
+    m_infoMarker->setVisible(entryPage && marker.visible);
+    m_infoMarker->setToolTip(marker.hint.isEmpty() ? u"Click để giấu hoặc hiển thị thông tin"_s
+                                                   : marker.hint);
+    m_infoMarker->setStyleSheet(marker.on ? u"background: lime;"_s : u"background: black;"_s);
+    m_previous->setVisible(m_role != WordDescRole::Secondary);
+    m_next->setVisible(m_role != WordDescRole::Secondary);
+
+    // The stop picture while the flag is on, the start picture while it is off.
+    const bool autoClose = autoCloseFlag();
+    m_autoClose->setVisible(m_mode != kModeMultiWord);
+    m_autoClose->setText(autoClose ? u"◼"_s : u"▶"_s);
+    m_autoClose->setToolTip(autoClose ? u"Cửa sổ luôn nằm trên cùng: Tắt"_s
+                                      : u"Cửa sổ luôn nằm trên cùng: Bật"_s);
+    bool doubleClick = false;
+    bool selection = false;
+    try {
+        doubleClick = settings::DoubleClickEnabled();
+        selection = settings::GoogleTranslateEnabled();
+    } catch (const ConfigError&) {
+    }
+    const QString doubleText = doubleClick ? u"Nhấp đôi: bật"_s : u"Nhấp đôi: tắt"_s;
+    m_doubleClick->setText(doubleText);
+    m_doubleClick->setToolTip(doubleText);
+    m_doubleClick->setVisible(m_mode != kModeTranslation);
+    const QString selectionText = selection ? u"Bôi chọn: bật"_s : u"Bôi chọn: tắt"_s;
+    m_selectionLookup->setText(selectionText);
+    m_selectionLookup->setToolTip(selectionText);
+}
+
+bool TfrmWordDesc::autoCloseFlag() const
+{
+    const settings::DisplaySettings& d = settings::Display();
+    switch (m_mode) {
+    case kModeTranslation:
+        return d.googleAutoCloseEnabled;
+    case kModeMultiWord:
+        return d.multiSearchAutoCloseEnabled;
+    default:
+        return d.autoCloseEnabled;
+    }
+}
+
+void TfrmWordDesc::PlaceAsPopup(const PopupRequest& request)
+{
+    if (m_role != WordDescRole::Secondary)
+        return;
+    if (const std::optional<QPoint> at = PopupPosition(request))
+        move(*at);
+}
+
+void TfrmWordDesc::DisplayHTML(const TNodeRec& entry)
+{
+    m_mode = kModeEntry;
+    m_pageAddress.clear();
+    m_context.entry = entry;
+    m_context.secondaryWindow = m_role == WordDescRole::Secondary;
+    m_highlight = entry.highlight;
+    QString body;
+    try {
+        m_context.loadSettings();
+        body = ComposeResultPage(m_stores.nodes(), m_context);
+    } catch (const StoreError& e) {
+        m_dialogs.showMessage(MessageKind::Error, u"Display "_s + e.message());
+        return;
+    } catch (const ConfigError& e) {
+        m_dialogs.showMessage(MessageKind::Error, u"Display "_s + e.message());
+        return;
+    }
+    InitDisplay();
+    loadComposed(body);
+    if (!isVisible()) {
+        setSizeAndLocation();
+        show();
+    }
+    raise();
+}
+
+void TfrmWordDesc::DisplayMultiSearch(const QString& body)
+{
+    m_mode = kModeMultiWord;
+    m_pageAddress.clear();
+    m_highlight.clear();
+    InitDisplay();
+    loadComposed(body);
+    m_infoMarker->hide();
+    if (!isVisible()) {
+        setSizeAndLocation();
+        show();
+    }
+    raise();
+}
+
+void TfrmWordDesc::loadComposed(const QString& body)
+{
+    PageStyle style = PageStyleFromSettings();
+    if (!m_context.themeFolder.isEmpty())
+        style.themeFolder = m_context.themeFolder;
+    PageLoad load = PreparePageLoad(style, body, m_context.resultList, m_context.loadThroughFile);
+    if (!load.viaFile && load.html.toUtf8().size() > kMemoryLoadLimit) {
+        load.viaFile = true;
+        load.url = QUrl::fromLocalFile(load.filePath);
+    }
+    if (load.viaFile) {
+        try {
+            WritePageFiles(load);
+        } catch (const PageFileError& e) {
+            m_dialogs.showMessage(MessageKind::Error, u"Display "_s + e.message());
+            return;
+        }
+        m_loading = true;
+        m_browser->load(load.url);
+        return;
+    }
+    WB_LoadHTML(load.html, load.baseUrl);
+}
+
+void TfrmWordDesc::WB_LoadHTML(const QString& html, const QUrl& baseUrl)
+{
+    m_loading = true;
+    m_browser->setHtml(html, baseUrl);
+}
+
+void TfrmWordDesc::NavigateTo(const QUrl& address)
+{
+    m_pageAddress = address;
+    InitDisplay();
+    m_loading = true;
+    m_browser->load(address);
+    if (!isVisible()) {
+        setSizeAndLocation();
+        show();
+    }
+}
+
+void TfrmWordDesc::onLoadFinished(bool ok)
+{
+    // Handled once per display: blanking or a second finish changes nothing.
+    if (!m_loading)
+        return;
+    m_loading = false;
+    const QString highlight = HighlightSearchText(m_highlight);
+    if (!highlight.trimmed().isEmpty())
+        ExecuteScript(HighlightScript(highlight));
+    if (m_mode == kModeTranslation) {
+        layoutToolbar();
+        m_infoMarker->hide();
+        ExecuteScript(u"window.scrollTo(0, "_s + QString::number(settings::ScrollHeight()) +
+                      u");"_s);
+    } else if (m_mode == kModeEntry) {
+        m_input->clear();
+        m_input->setVisible(m_role != WordDescRole::Secondary);
+        layoutToolbar();
+    }
+    emit documentComplete(ok);
+}
+
+void TfrmWordDesc::ExecuteScript(const QString& script)
+{
+    // Page errors are never shown: the script runs inside try/catch.
+    m_browser->page()->runJavaScript(u"try { "_s + script + u"\n} catch (e) {}"_s,
+                                     QWebEngineScript::MainWorld);
+}
+
+void TfrmWordDesc::setSizeAndLocation()
+{
+    if (m_role == WordDescRole::Secondary)
+        return;
+    m_restoring = true;
+    RestoreWindowPlacement(*m_placement, m_mode);
+    m_restoring = false;
+}
+
+void TfrmWordDesc::SavePlacement()
+{
+    if (m_role == WordDescRole::Secondary || m_restoring || !isVisible())
+        return;
+    if (x() == kParkedLeft || x() == 0 || y() == 0)
+        return;
+    const int savedWidth = ReadSavedWidth(kCaption);
+    const int savedHeight = ReadSavedHeight(kCaption);
+    const QSize size = SavableSize(this->size(), savedWidth);
+    if (m_mode == kModeTranslation && size.width() == savedWidth && size.height() == savedHeight)
+        return;
+    if (size != this->size()) {
+        m_restoring = true;
+        resize(size);
+        m_restoring = false;
+    }
+    try {
+        SaveWindowPlacement(*m_placement, m_mode);
+    } catch (const SettingsWriteError&) {
+        // Placement is a convenience: a read-only settings file only loses it.
+    }
+}
+
+void TfrmWordDesc::PullBackOnScreen()
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect pulled = PulledBackOnScreen(geometry(), s->geometry().size(), m_toolbar->width());
+    if (pulled.topLeft() != pos()) {
+        m_restoring = true;
+        move(pulled.topLeft());
+        m_restoring = false;
+    }
+}
+
+void TfrmWordDesc::savePlacementAfterChange()
+{
+    if (m_restoring || !isVisible())
+        return;
+    PullBackOnScreen();
+    SavePlacement();
+    emit geometryChangedByUser();
+}
+
+void TfrmWordDesc::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    savePlacementAfterChange();
+}
+
+void TfrmWordDesc::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutToolbar();
+    savePlacementAfterChange();
+}
+
+void TfrmWordDesc::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_mode != kModeTranslation) {
+        raise();
+        m_browser->setFocus();
+    }
+}
+
+void TfrmWordDesc::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    blankPage();
+}
+
+void TfrmWordDesc::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    bool mainTopMost = false;
+    try {
+        mainTopMost = settings::MainTopMost();
+    } catch (const ConfigError&) {
+    }
+    if (mainTopMost)
+        emit mainWindowToDefaultPlace();
+}
+
+void TfrmWordDesc::blankPage()
+{
+    // Blanks without a navigation, so no load can be mistaken for the next page's.
+    m_loading = false;
+    if (!m_browser)
+        return; // being destroyed
+    ExecuteScript(u"document.documentElement.innerHTML = '';"_s);
+}
+
+void TfrmWordDesc::Document_OnMouseClick(const QString& command)
+{
+    emit pageCommand(command);
+    for (const QString& keyword : commandKeywords()) {
+        if (command.contains(keyword))
+            return; // keyword commands are handled elsewhere
+    }
+    QString decoded = command;
+    decoded.replace(u"11011980"_s, u"'"_s);
+    const QStringList pieces = splitCommand(decoded);
+    if (pieces.size() != 2)
+        return;
+    const QString word = pieces[0].trimmed();
+    QString dictionary = pieces[1];
+    m_context.resultList = false;
+    if (dictionary.endsWith(u'-')) {
+        m_context.loadThroughFile = false;
+        dictionary.chop(1);
+    } else if (dictionary.endsWith(u'+')) {
+        dictionary.chop(1);
+    } else if (dictionary != u"grammar"_s) {
+        m_context.loadThroughFile = true;
+    }
+    if (word.isEmpty() || dictionary.isEmpty())
+        return;
+    emit lookupRequested(word, dictionary);
+    m_input->clear();
+}
+
+void TfrmWordDesc::HideURL()
+{
+    QString word = m_mainInputText ? m_mainInputText().trimmed() : QString();
+    if (!m_context.entry.title.isEmpty())
+        word = m_context.entry.title;
+    if (word.isEmpty())
+        word = m_context.originalWord;
+    emit exhaustiveSearchRequested(word);
+}
+
+QString TfrmWordDesc::GetPrecis(const QString& progId) const
+{
+    Q_UNUSED(progId);
+    return QString();
+}
+
+void TfrmWordDesc::PreviousWord()
+{
+    TNodeRec entry;
+    try {
+        m_stores.histories().PreviousEntry(m_stores.nodes(), entry);
+    } catch (const StoreError& e) {
+        m_dialogs.showMessage(MessageKind::Error, e.message());
+        return;
+    }
+    showHistoryEntry(entry, true);
+}
+
+void TfrmWordDesc::NextWord()
+{
+    TNodeRec entry;
+    try {
+        m_stores.histories().NextEntry(m_stores.nodes(), entry);
+    } catch (const StoreError& e) {
+        m_dialogs.showMessage(MessageKind::Error, e.message());
+        return;
+    }
+    showHistoryEntry(entry, false);
+}
+
+void TfrmWordDesc::showHistoryEntry(const TNodeRec& entry, bool previous)
+{
+    if (entry.nid == -1) {
+        tip(previous ? u" Không có từ nào trước từ này! "_s : u" Đây là từ cuối cùng bạn tra! "_s);
+        return;
+    }
+    if (entry.nid == 0) {
+        tip(u" Bỏ qua từ này... "_s);
+        return;
+    }
+    m_context.resultList = false;
+    DisplayHTML(entry);
+}
+
+void TfrmWordDesc::ShowCurrentAgain()
+{
+    if (m_context.entry.title.isEmpty())
+        return;
+    const TNodeRec entry = m_context.entry;
+    DisplayHTML(entry);
+}
+
+void TfrmWordDesc::tip(const QString& text)
+{
+    emit tipRequested(text);
+}
+
+} // namespace mivo

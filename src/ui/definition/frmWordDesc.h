@@ -1,0 +1,216 @@
+#pragma once
+
+#include "render/pageContext.h"
+#include "store/nodeRec.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QLineEdit;
+class QWebEngineView;
+class QWebChannel;
+
+namespace mivo {
+
+class Dialogs;
+class Stores;
+class TMyExternal;
+class WidgetPlacement;
+struct PopupRequest;
+
+// Which of the three definition windows an instance is.
+enum class WordDescRole
+{
+    Main,        // "frmWordDesc": every lookup result; keyboard commands; page commands
+    Translation, // "frmWordDesc_1": machine-translation pages, caption "MIVO Google Translate"
+    Secondary,   // "frmWordDesc_2": one entry opened from a list or link; placement never saved
+};
+
+// Display modes.
+enum WordDescMode : int
+{
+    kModeNone = 0,
+    kModeEntry = 1,
+    kModeTranslation = 2,
+    kModeMultiWord = 3,
+    kModeWebPage = 4,
+};
+
+// The borderless, always-on-top window that shows result pages in a web view.
+// Pages reach the program through window.external (ShowURL, HideURL,
+// GetPrecis), injected into every document and forwarded over a QWebChannel.
+class TfrmWordDesc : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TfrmWordDesc(WordDescRole role, Stores& stores, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TfrmWordDesc() override;
+
+    // The main definition window, once created (page commands go there).
+    static TfrmWordDesc* mainWindow();
+
+    WordDescRole role() const { return m_role; }
+    // "frmWordDesc", "frmWordDesc_1" or "frmWordDesc_2".
+    QString componentName() const;
+    int mode() const { return m_mode; }
+    // The main window sets 2 or 4 before showing a translation or web page.
+    void setMode(int mode) { m_mode = mode; }
+
+    // The page context the caller fills before DisplayHTML (input text, the
+    // dictionary selection, the original word, result-list and load-by-file
+    // flags ...). Settings are refreshed by DisplayHTML itself.
+    PageContext& context() { return m_context; }
+    const TNodeRec& currentEntry() const { return m_context.entry; }
+
+    // Mode 1: make entry the current entry, compose its page and load it; shows
+    // the window. Store or page-file failures are shown through Dialogs.
+    void DisplayHTML(const TNodeRec& entry);
+    // Mode 3: loads a multi-word page body (BuildMultiWordPage) behind the page
+    // head; the information marker stays hidden.
+    void DisplayMultiSearch(const QString& body);
+    // Loads a complete document (head included) from memory; it must stay
+    // below setHtml's 2 MB (composed pages choose the page file themselves).
+    void WB_LoadHTML(const QString& html, const QUrl& baseUrl = QUrl());
+    // Modes 2 and 4: navigate to an address instead of a composed page.
+    void NavigateTo(const QUrl& address);
+    QUrl pageAddress() const { return m_pageAddress; }
+
+    // Display reset: transparency, toggles, toolbar.
+    void InitDisplay();
+    // Runs a script in the current document; errors are swallowed.
+    void ExecuteScript(const QString& script);
+    // Reads the saved placement of the current mode (never for the secondary window).
+    void setSizeAndLocation();
+    // Secondary window: moves it near the pointer or under the main window
+    // (see PopupPosition); the lookup flow fills the request.
+    void PlaceAsPopup(const PopupRequest& request);
+    // The auto-close flag of the current mode (modes 1..3), as the toolbar shows it.
+    bool autoCloseFlag() const;
+    // The toolbar toggle: flips the flag and its setting for the current mode.
+    void ToggleAutoClose();
+    // Saves the placement of the current mode under the window's rules.
+    void SavePlacement();
+    // The pull-back-on-screen rule applied after every move.
+    void PullBackOnScreen();
+
+    // Page commands from external.ShowURL (and the keyboard). Only word
+    // commands ("word|dict-" and friends) act for now; pageCommand is emitted
+    // for every command the visible main window receives.
+    void Document_OnMouseClick(const QString& command);
+    // external.HideURL: exhaustive search for the current word.
+    void HideURL();
+    // external.GetPrecis: nothing in the program fills the list; always empty.
+    QString GetPrecis(const QString& progId) const;
+
+    // Previous and next word through the history store.
+    void PreviousWord();
+    void NextWord();
+
+    // F7 / F8: FontSize -/+ 5 (kept within 0..255), saved, page shown again.
+    void ChangeFontSize(int delta);
+    // F6: flips SoundLoop and says so in the tip line (playback itself is
+    // the audio side's).
+    void ToggleSoundLoop();
+    // Shows the current entry again (F5).
+    void ShowCurrentAgain();
+
+    // The window's own input box.
+    QLineEdit* inputBox() const { return m_input; }
+    QWebEngineView* browser() const { return m_browser; }
+
+    // The main window's popup menu: shown by the menu label and as the page's
+    // context menu. Not owned.
+    void setPopupMenu(QMenu* menu) { m_popupMenu = menu; }
+    // The main window's input box text (HideURL reads it); empty until set.
+    void setMainInputText(std::function<QString()> read) { m_mainInputText = std::move(read); }
+    // Text marked after each load of a page address (composed pages mark the
+    // entry's own highlight text).
+    void setHighlightText(const QString& text) { m_highlight = text; }
+
+    // True while the current page load has not completed yet.
+    bool isLoading() const { return m_loading; }
+
+signals:
+    // Every command a page sent through external.ShowURL while this window was visible.
+    void pageCommand(const QString& command);
+    // A word command "word|dictionary" with "-" (from memory), "+" (grammar
+    // window) or nothing (load through the page file): look word up in
+    // dictionary ("Auto": all visible ones). The window's context() has its
+    // result-list flag cleared and loadThroughFile set as the command asks.
+    // Apostrophes written as "11011980" arrive decoded.
+    void lookupRequested(const QString& word, const QString& dictionary);
+    // external.HideURL: the main window runs an exhaustive search for word.
+    void exhaustiveSearchRequested(const QString& word);
+    // The page of the current display finished loading (after the highlight).
+    void documentComplete(bool ok);
+    // A tip for the main window's tip line (" Bỏ qua từ này... " ...).
+    void tipRequested(const QString& text);
+    // The user edited the window's input box (the main window mirrors it into
+    // its own box and runs its suggestion logic).
+    void inputEdited(const QString& text);
+    // The double-click or selection-lookup toggle changed its setting (the main
+    // window ticks its menu items and tells the hook helper).
+    void quickLookupSwitchesChanged();
+    // Escape or close while MainTopMost is on: the main window goes back to
+    // its default place.
+    void mainWindowToDefaultPlace();
+    // Moved or resized (the main window re-lays itself out).
+    void geometryChangedByUser();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void installBridge();
+    void layoutToolbar();
+    void onLoadFinished(bool ok);
+    void showHistoryEntry(const TNodeRec& entry, bool previous);
+    void blankPage();
+    void tip(const QString& text);
+    bool handleKey(QKeyEvent* event);
+    void savePlacementAfterChange();
+    void loadComposed(const QString& body);
+
+    WordDescRole m_role;
+    Stores& m_stores;
+    Dialogs& m_dialogs;
+    int m_mode = kModeNone;
+    PageContext m_context;
+    QUrl m_pageAddress;
+    QString m_highlight;
+    bool m_loading = false;
+    bool m_restoring = false;
+
+    QWebEngineView* m_browser = nullptr;
+    QWebChannel* m_channel = nullptr;
+    TMyExternal* m_external = nullptr;
+    QWidget* m_toolbar = nullptr;
+    QLineEdit* m_input = nullptr;
+    QLabel* m_previous = nullptr;
+    QLabel* m_next = nullptr;
+    QLabel* m_close = nullptr;
+    QLabel* m_infoMarker = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    QLabel* m_menuLabel = nullptr;
+    QLabel* m_autoClose = nullptr;
+    QLabel* m_doubleClick = nullptr;
+    QLabel* m_selectionLookup = nullptr;
+    std::unique_ptr<WidgetPlacement> m_placement;
+
+    std::function<QString()> m_mainInputText;
+};
+
+} // namespace mivo

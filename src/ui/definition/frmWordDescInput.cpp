@@ -1,0 +1,217 @@
+// The definition window's keyboard commands and the clicks on its toolbar.
+
+#include "ui/definition/frmWordDesc.h"
+
+#include "config/configError.h"
+#include "config/settings.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QUrl>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+void TfrmWordDesc::ToggleAutoClose()
+{
+    const bool on = !autoCloseFlag();
+    settings::DisplaySettings& d = settings::Display();
+    try {
+        switch (m_mode) {
+        case kModeTranslation:
+            settings::SetGoogleAutoCloseEnabled(on);
+            d.googleAutoCloseEnabled = on;
+            break;
+        case kModeMultiWord:
+            settings::SetMultiSearchAutoCloseEnabled(on);
+            d.multiSearchAutoCloseEnabled = on;
+            break;
+        default:
+            settings::SetAutoCloseEnabled(on);
+            d.autoCloseEnabled = on;
+            break;
+        }
+    } catch (const SettingsWriteError& e) {
+        m_dialogs.showMessage(MessageKind::Error, e.message());
+    }
+    if (!on)
+        raise();
+    layoutToolbar();
+}
+
+void TfrmWordDesc::ChangeFontSize(int delta)
+{
+    int size = 100;
+    try {
+        size = settings::FontSize();
+    } catch (const ConfigError&) {
+    }
+    size = std::clamp(size + delta, 0, 255);
+    try {
+        settings::SetFontSize(size);
+    } catch (const SettingsWriteError& e) {
+        m_dialogs.showMessage(MessageKind::Error, e.message());
+        return;
+    }
+    m_input->clear();
+    if (!m_context.entry.title.isEmpty())
+        ShowCurrentAgain();
+    tip(delta < 0 ? u"Font chữ đã giảm 5%. Bấm F8 để tăng!"_s
+                  : u"Font chữ đã tăng 5%. Bấm F7 để giảm!"_s);
+}
+
+void TfrmWordDesc::ToggleSoundLoop()
+{
+    bool on = true;
+    try {
+        on = !settings::SoundLoop();
+        settings::SetSoundLoop(on);
+    } catch (const ConfigError& e) {
+        m_dialogs.showMessage(MessageKind::Error, e.message());
+        return;
+    }
+    m_context.soundLoop = on;
+    tip(on ? u"Lặp âm: Bật"_s : u"Lặp âm: Tắt"_s);
+    m_browser->setFocus();
+}
+
+bool TfrmWordDesc::handleKey(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const int key = event->key();
+    const bool inputIdle = !m_input->isVisible() || m_input->text().isEmpty();
+    if (key == Qt::Key_Escape) {
+        // Hiding stops the page and blanks it.
+        hide();
+        bool mainTopMost = false;
+        try {
+            mainTopMost = settings::MainTopMost();
+        } catch (const ConfigError&) {
+        }
+        if (mainTopMost)
+            emit mainWindowToDefaultPlace();
+        return true;
+    }
+    if (mods & Qt::ControlModifier) {
+        if (key == Qt::Key_V || key == Qt::Key_F7) {
+            const QString text = QApplication::clipboard()->text().trimmed();
+            m_input->setText(text);
+            if (!text.isEmpty())
+                emit lookupRequested(text, m_context.selection);
+            return true;
+        }
+        if (key == Qt::Key_D) {
+            m_input->clear();
+            return true;
+        }
+        return false;
+    }
+    if (mods & Qt::ShiftModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Left:
+        if (!inputIdle)
+            return false;
+        PreviousWord();
+        return true;
+    case Qt::Key_Right:
+        if (!inputIdle)
+            return false;
+        NextWord();
+        return true;
+    case Qt::Key_F1:
+        QDesktopServices::openUrl(QUrl(settings::Display().url));
+        return true;
+    case Qt::Key_F5:
+        ShowCurrentAgain();
+        return true;
+    case Qt::Key_F6:
+        ToggleSoundLoop();
+        return true;
+    case Qt::Key_F7:
+        ChangeFontSize(-5);
+        return true;
+    case Qt::Key_F8:
+        ChangeFontSize(5);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmWordDesc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        // A key that acts is consumed where it is first seen, so it is applied
+        // once even though it would otherwise pass up through the parents.
+        return handleKey(static_cast<QKeyEvent*>(event));
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_close) {
+            hide();
+            return true;
+        }
+        if (watched == m_previous) {
+            PreviousWord();
+            return true;
+        }
+        if (watched == m_next) {
+            NextWord();
+            return true;
+        }
+        if (watched == m_infoMarker) {
+            try {
+                settings::SetShowInfoPanel(!settings::ShowInfoPanel());
+            } catch (const ConfigError&) {
+            }
+            ShowCurrentAgain();
+            return true;
+        }
+        if (watched == m_menuLabel) {
+            if (m_popupMenu)
+                m_popupMenu->popup(QCursor::pos());
+            return true;
+        }
+        if (watched == m_autoClose) {
+            ToggleAutoClose();
+            return true;
+        }
+        if (watched == m_doubleClick || watched == m_selectionLookup) {
+            try {
+                if (watched == m_doubleClick)
+                    settings::SetDoubleClickEnabled(!settings::DoubleClickEnabled());
+                else
+                    settings::SetGoogleTranslateEnabled(!settings::GoogleTranslateEnabled());
+            } catch (const ConfigError& e) {
+                m_dialogs.showMessage(MessageKind::Error, e.message());
+            }
+            layoutToolbar();
+            emit quickLookupSwitchesChanged();
+            return true;
+        }
+        if (watched == m_toolbar && windowHandle()) {
+            windowHandle()->startSystemMove();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_toolbar) {
+        setWindowState(windowState() ^ Qt::WindowMaximized);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace mivo

@@ -1,0 +1,77 @@
+#include "ui/definition/pageBridge.h"
+
+#include "ui/definition/frmWordDesc.h"
+
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+TMyExternal::TMyExternal(TfrmWordDesc& window) : QObject(&window), m_window(window) {}
+
+void TMyExternal::ShowURL(const QString& progId)
+{
+    // Commands from any definition window's page go to the main one, and only
+    // while it is on screen.
+    TfrmWordDesc* main = TfrmWordDesc::mainWindow();
+    if (main && main->isVisible())
+        main->Document_OnMouseClick(progId);
+}
+
+void TMyExternal::HideURL()
+{
+    if (TfrmWordDesc* main = TfrmWordDesc::mainWindow())
+        main->HideURL();
+    else
+        m_window.HideURL();
+}
+
+QString TMyExternal::GetPrecis(const QString& progId)
+{
+    return m_window.GetPrecis(progId);
+}
+
+QString PageBridgeScript()
+{
+    QFile channelJs(u":/qtwebchannel/qwebchannel.js"_s);
+    QString channelSource;
+    if (channelJs.open(QIODevice::ReadOnly))
+        channelSource = QString::fromUtf8(channelJs.readAll());
+    return channelSource +
+           u"\n(function () {"
+           u" if (typeof QWebChannel === 'undefined' || typeof qt === 'undefined') return;"
+           u" var queue = []; var bridge = null;"
+           u" function send(method, args) {"
+           u"  if (bridge) bridge[method].apply(bridge, args); else queue.push([method, args]); }"
+           u" window.external = {"
+           u"  ShowURL: function (s) { send('ShowURL', [String(s)]); },"
+           u"  HideURL: function () { send('HideURL', []); },"
+           u"  GetPrecis: function (id) { send('GetPrecis', [String(id)]); return ''; } };"
+           u" new QWebChannel(qt.webChannelTransport, function (channel) {"
+           u"  bridge = channel.objects.bridge;"
+           u"  for (var i = 0; i < queue.length; i++)"
+           u"   bridge[queue[i][0]].apply(bridge, queue[i][1]);"
+           u"  queue = []; window.__mivoBridge = bridge; });"
+           u"})();"_s;
+}
+
+void InstallPageBridge(QWebEnginePage& page, QWebChannel& channel, TMyExternal& external)
+{
+    QWebEngineScript script;
+    script.setName(u"mivo-bridge"_s);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(PageBridgeScript());
+    page.scripts().insert(script);
+
+    channel.registerObject(u"bridge"_s, &external);
+    page.setWebChannel(&channel, QWebEngineScript::MainWorld);
+}
+
+} // namespace mivo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWebChannel;
+class QWebEnginePage;
+
+namespace mivo {
+
+class TfrmWordDesc;
+
+// The object behind window.external. Page scripts call it through the
+// QWebChannel the bridge script connects; it hands every call to the window
+// that owns it.
+class TMyExternal : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TMyExternal(TfrmWordDesc& window);
+
+    // The page command channel.
+    Q_INVOKABLE void ShowURL(const QString& progId);
+    // Exhaustive search for the current word.
+    Q_INVOKABLE void HideURL();
+    // Nothing in the program fills the name-value list it reads: always empty.
+    Q_INVOKABLE QString GetPrecis(const QString& progId);
+
+private:
+    TfrmWordDesc& m_window;
+};
+
+// The script injected at document creation into the main world of every page:
+// qwebchannel.js, then window.external forwarding to the channel object
+// "bridge". Calls made before the channel is connected are queued and sent in
+// order once it is. GetPrecis answers '' at once (the channel is asynchronous).
+QString PageBridgeScript();
+
+// Injects the bridge script into page and publishes external on channel.
+void InstallPageBridge(QWebEnginePage& page, QWebChannel& channel, TMyExternal& external);
+
+} // namespace mivo

@@ -1,0 +1,113 @@
+#include "ui/definition/widgetPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace mivo {
+
+WidgetPlacement::WidgetPlacement(QWidget& widget, QString componentName)
+    : m_widget(widget), m_componentName(std::move(componentName))
+{
+}
+
+QString WidgetPlacement::caption() const
+{
+    return m_widget.windowTitle();
+}
+
+int WidgetPlacement::left() const
+{
+    return m_widget.x();
+}
+
+int WidgetPlacement::top() const
+{
+    return m_widget.y();
+}
+
+int WidgetPlacement::width() const
+{
+    return m_widget.width();
+}
+
+int WidgetPlacement::height() const
+{
+    return m_widget.height();
+}
+
+void WidgetPlacement::setLeft(int value)
+{
+    m_widget.move(value, m_widget.y());
+}
+
+void WidgetPlacement::setTop(int value)
+{
+    m_widget.move(m_widget.x(), value);
+}
+
+void WidgetPlacement::setWidth(int value)
+{
+    m_widget.resize(value, m_widget.height());
+}
+
+void WidgetPlacement::setHeight(int value)
+{
+    m_widget.resize(m_widget.width(), value);
+}
+
+int WidgetPlacement::workAreaRight() const
+{
+    const QScreen* screen = m_widget.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 0;
+    const QRect area = screen->availableGeometry();
+    return area.x() + area.width();
+}
+
+QRect PulledBackOnScreen(const QRect& window, const QSize& screen, int toolbarWidth)
+{
+    QRect r = window;
+    if (r.x() + r.width() > screen.width() + toolbarWidth)
+        r.moveLeft(screen.width() - r.width());
+    if (r.x() < -50)
+        r.moveLeft(0);
+    if (r.y() < 0)
+        r.moveTop(0);
+    if (r.y() > screen.height() - 30)
+        r.moveTop(screen.height() - 35);
+    return r;
+}
+
+QSize SavableSize(const QSize& size, int savedWidth)
+{
+    QSize s = size;
+    if (s.height() < 75)
+        s.setHeight(75);
+    if (s.width() < 160)
+        s.setWidth(savedWidth);
+    return s;
+}
+
+std::optional<QPoint> PopupPosition(const PopupRequest& r)
+{
+    const QRect& main = r.mainWindow;
+    if (r.autoCloseEntry && r.mainVisible)
+        return QPoint(main.x() + main.width() - r.own.width() + 105, main.y() + main.height() + 5);
+    if (r.skipOnce || r.firstPlacement)
+        return std::nullopt;
+    const int workRight = r.workArea.x() + r.workArea.width();
+    const int workBottom = r.workArea.y() + r.workArea.height();
+    QPoint at(r.cursor.x() + 15, r.cursor.y() + 15);
+    if (at.x() + r.own.width() > workRight)
+        at.setX(r.cursor.x() - 15 - r.own.width());
+    if (at.y() + r.own.height() > workBottom)
+        at.setY(r.cursor.y() - 15 - r.own.height());
+    if (r.belowMain)
+        at.setY(main.y() + main.height() + 5);
+    return at;
+}
+
+} // namespace mivo
