@@ -1,0 +1,93 @@
+// mivo: the desktop dictionary. One instance per user: a second start asks the
+// first to show its input box and ends.
+
+#include "config/configError.h"
+#include "config/settings.h"
+#include "platform/userName.h"
+#include "store/storeError.h"
+#include "store/stores.h"
+#include "ui/main/frmMain.h"
+#include "ui/widgetDialogs.h"
+
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString instanceName()
+{
+    return u"MIVO Dictionary-"_s + mivo::CurrentUserName();
+}
+
+// True when a running instance took the request to show its input box.
+bool handedToRunningInstance(const QString& name)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write("show\n");
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // The web views of the definition windows share one GL context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Mivo"_s);
+
+    const QString name = instanceName();
+    if (handedToRunningInstance(name))
+        return 0;
+    QLocalServer::removeServer(name); // left behind by an instance that crashed
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    server.listen(name);
+
+    mivo::WidgetDialogs dialogs;
+    mivo::Stores stores;
+    try {
+        mivo::settings::LoadDisplaySettings();
+    } catch (const mivo::ConfigError& e) {
+        dialogs.showMessage(mivo::MessageKind::Error, e.message());
+    }
+    try {
+        if (!stores.OpenStores(dialogs))
+            return 1;
+    } catch (const mivo::StoreError& e) {
+        dialogs.showMessage(mivo::MessageKind::Error, e.message());
+        return 1;
+    }
+
+    int rc = 0;
+    {
+        mivo::TMainForm form(stores, dialogs);
+        dialogs.setParentWidget(&form);
+        dialogs.setStatusHandler([&form](const QString& text, mivo::StatusTone tone) {
+            form.ShowStatusTone(text, tone);
+        });
+        QObject::connect(&form, &mivo::TMainForm::closed, &app, &QCoreApplication::quit);
+        QObject::connect(&server, &QLocalServer::newConnection, &form, [&server, &form] {
+            while (QLocalSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                                 &QObject::deleteLater);
+                form.ShowInputBox();
+            }
+        });
+        form.show();
+        form.ShowInputBox();
+        rc = QApplication::exec();
+        dialogs.setStatusHandler(nullptr);
+        dialogs.setParentWidget(nullptr);
+    }
+    stores.CloseStores();
+    return rc;
+}

@@ -1,0 +1,193 @@
+// The main menu and the dictionary menu of the input box.
+
+#include "config/settings.h"
+#include "render/multiWordPage.h"
+#include "render/pageHead.h"
+#include "render/pageLoader.h"
+#include "store/catalogue.h"
+#include "store/dictPaths.h"
+#include "store/learnedWords.h"
+#include "store/stores.h"
+#include "ui/definition/frmWordDesc.h"
+#include "ui/main/frmMain.h"
+
+#include <QActionGroup>
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+namespace {
+
+const QString kAuto = u"Auto"_s;
+constexpr int kAutoTag = 254;
+
+QString plainCaption(const QAction* action)
+{
+    QString caption = action->text();
+    caption.remove(u'&');
+    return caption;
+}
+
+// A quick-lookup switch kept in the settings file.
+void addSwitch(QMenu* menu, const QString& caption, bool on, void (*store)(bool))
+{
+    QAction* a = menu->addAction(caption);
+    a->setCheckable(true);
+    a->setChecked(on);
+    QObject::connect(a, &QAction::toggled, menu, [store](bool checked) { store(checked); });
+}
+
+} // namespace
+
+void TMainForm::buildPopupMenu()
+{
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(u"PopupMenu"_s);
+
+    QMenu* hotkeys = m_popupMenu->addMenu(u"Tra nhanh"_s);
+    hotkeys->setObjectName(u"MnuHotkeyEnabled"_s);
+    hotkeys->setEnabled(settings::HotKeyEnabled());
+    addSwitch(hotkeys, u"Bôi chọn và gõ Ctrl 2 lần"_s, settings::DoubleCtrlEnabled(),
+              &settings::SetDoubleCtrlEnabled);
+    addSwitch(hotkeys, u"Giữ phím Ctrl và nhấp chuột Phải"_s, settings::CtrlRightMouseEnabled(),
+              &settings::SetCtrlRightMouseEnabled);
+    addSwitch(hotkeys, u"Tra nhanh: Nhấp đôi"_s, settings::DoubleClickEnabled(),
+              &settings::SetDoubleClickEnabled);
+    addSwitch(hotkeys, u"Tra nhanh: Bôi chọn"_s, settings::GoogleTranslateEnabled(),
+              &settings::SetGoogleTranslateEnabled);
+    addSwitch(hotkeys, u"Đọc ngay (Bôi là đọc) "_s, settings::QuickRead(), &settings::SetQuickRead);
+    m_popupMenu->addSeparator();
+
+    m_mnuDict = m_popupMenu->addMenu(u"Từ điển"_s);
+    m_mnuDict->setObjectName(u"mnuDict"_s);
+    // The windows behind these items come with later versions of the program.
+    m_popupMenu->addAction(u"Lịch sử..."_s)->setEnabled(false);
+    m_popupMenu->addAction(u"Cấu hình..."_s)->setEnabled(false);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(u"Ngữ pháp..."_s)->setEnabled(false);
+    m_mnuKaraoke = m_popupMenu->addAction(u"Karaoke..."_s);
+    m_mnuKaraoke->setEnabled(false);
+    m_mnuKaraoke->setVisible(DictionaryAvailable(u"karaoke"_s));
+    m_popupMenu->addSeparator();
+    m_mnuVocabulary = m_popupMenu->addAction(u"Vốn từ"_s);
+    m_mnuVocabulary->setObjectName(u"mnuVocabulary"_s);
+    connect(m_mnuVocabulary, &QAction::triggered, this, &TMainForm::mnuVocabularyClick);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(u"Hướng dẫn..."_s)->setEnabled(false);
+    QAction* quit = m_popupMenu->addAction(u"Đóng"_s);
+    quit->setObjectName(u"mnuQuit"_s);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+void TMainForm::updateVocabularyCaption()
+{
+    try {
+        m_mnuVocabulary->setText(u"Vốn từ: "_s + QString::number(LearnedCount(m_stores.nodes())));
+    } catch (const std::exception&) {
+        m_mnuVocabulary->setText(u"Vốn từ"_s);
+    }
+}
+
+void TMainForm::mnuVocabularyClick()
+{
+    QStringList words;
+    try {
+        words = LearnedTitles(m_stores.nodes());
+    } catch (const std::exception&) {
+    }
+    if (words.isEmpty()) {
+        ShowStatusError(u"Bạn chưa biết từ nào!"_s);
+        return;
+    }
+    ShowStatusOk(u"Vốn từ..."_s);
+    MultiWordPageOptions options;
+    options.selection = m_dispatcher.SelectedDictionary;
+    options.learnedTotal = static_cast<int>(words.size());
+    options.vocabularyPage = true;
+    options.themeFolder = m_desc->context().themeFolder;
+    options.vendor = m_desc->context().vendor;
+    try {
+        const QString body = BuildMultiWordPage(m_stores.nodes(), words, options);
+        m_desc->setMode(kModeMultiWord);
+        m_desc->WB_LoadHTML(ComposeDocument(PageStyleFromSettings(), body));
+        m_desc->show();
+        m_desc->raise();
+    } catch (const std::exception& e) {
+        m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
+    }
+}
+
+void TMainForm::CreateMenuDictItems()
+{
+    m_mnuDict->clear();
+    // Dictionaries whose files have gone leave the catalogue first.
+    try {
+        m_stores.nodes().RepairCatalogue(m_dialogs);
+    } catch (const std::exception&) {
+        // The menu lists what the catalogue holds now.
+    }
+    m_dispatcher.SelectedDictionary = m_stores.nodes().currentDictionaryHeld();
+
+    auto* group = new QActionGroup(m_mnuDict);
+    group->setExclusive(true);
+    auto addItem = [&](const QString& name, int tag) {
+        QAction* a = m_mnuDict->addAction(name);
+        a->setCheckable(true);
+        a->setData(tag);
+        a->setChecked(name == m_dispatcher.SelectedDictionary);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { mnuDictAutoClick(a); });
+    };
+    addItem(kAuto, kAutoTag);
+    m_mnuDict->addSeparator();
+    int tag = 0;
+    for (const TDictRec& d : std::as_const(DictionaryList())) {
+        if (d.name != kAuto)
+            addItem(d.name, tag++);
+    }
+    m_mnuDict->menuAction()->setText(u"Từ điển ("_s + m_dispatcher.SelectedDictionary + u")"_s);
+
+    m_mnuDict->addSeparator();
+    m_mnuDict->addAction(u"Quản lý từ điển"_s)->setEnabled(false);
+    m_mnuDict->addSeparator();
+    m_mnuDict->addAction(u"Thêm từ mới"_s)->setEnabled(false);
+    m_mnuDict->addAction(u"Sửa từ"_s)->setEnabled(false);
+    m_mnuDict->addAction(u"Nhập từ Excel"_s)->setEnabled(false);
+}
+
+void TMainForm::mnuDictAutoClick(QAction* action)
+{
+    const QString name = plainCaption(action);
+    action->setChecked(true);
+    try {
+        m_stores.nodes().SetCurrentDictionary(name);
+    } catch (const std::exception& e) {
+        m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
+    }
+    m_dispatcher.SelectedDictionary = name;
+    m_mnuDict->menuAction()->setText(u"Từ điển ("_s + name + u")"_s);
+    if (!m_q->text().trimmed().isEmpty())
+        ProcessSearch(false, name);
+}
+
+void TMainForm::ReloadDicAndMenu()
+{
+    ScanDicFolder();
+    try {
+        DictionaryList() = m_stores.nodes().LoadCatalogue();
+        m_stores.nodes().AttachDictionaries(m_dialogs);
+    } catch (const std::exception&) {
+        // Whatever could be attached is used; the menu shows the catalogue.
+    }
+    CreateMenuDictItems();
+    if (m_desc->isVisible()) {
+        m_desc->raise();
+        m_desc->inputBox()->selectAll();
+    } else {
+        m_q->setFocus();
+    }
+}
+
+} // namespace mivo

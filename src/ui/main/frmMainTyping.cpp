@@ -1,0 +1,200 @@
+// Typing support of the input box: the keys of q, the suggestion list and the
+// reaction to text changes.
+
+#include "config/settings.h"
+#include "config/windowPlacement.h"
+#include "store/entrySearch.h"
+#include "store/stores.h"
+#include "ui/definition/frmWordDesc.h"
+#include "ui/main/frmMain.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+namespace {
+
+constexpr qint64 kSuggestDelayMs = 500;
+constexpr int kVisibleRows = 30;
+
+} // namespace
+
+void TMainForm::StopAutoComplete()
+{
+    m_timerMain->stop();
+    m_cb->hide();
+}
+
+void TMainForm::qKeyUp(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Alt:
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return;
+    default:
+        break;
+    }
+    m_timerMain->start();
+    m_lastKeyTick = m_clock.elapsed();
+}
+
+void TMainForm::TimerMainTimer()
+{
+    if (m_q->text().trimmed().size() <= 1)
+        return;
+    if (m_clock.elapsed() - m_lastKeyTick < kSuggestDelayMs)
+        return;
+    RunSuggestions();
+}
+
+void TMainForm::RunSuggestions()
+{
+    const QString text = m_q->text().trimmed();
+    if (text.size() <= 1)
+        return;
+    m_timerMain->stop();
+    m_cb->clear();
+    const QString selected = m_dispatcher.SelectedDictionary;
+    const QString dictionary = selected == u"Auto"_s ? u"AVA"_s : selected;
+    TAutoTotal found;
+    try {
+        if (m_stores.nodes().IsAttached(dictionary))
+            found = Suggest(m_stores.nodes(), text, dictionary);
+    } catch (const std::exception&) {
+        // A dictionary that cannot be read offers no suggestions.
+    }
+    const QFontMetrics metrics(m_q->font());
+    int dropDownWidth = 0;
+    for (const QString& word : std::as_const(found)) {
+        if (word.isEmpty())
+            continue;
+        m_cb->addItem(word);
+        const int w = metrics.horizontalAdvance(word);
+        if (w > dropDownWidth)
+            dropDownWidth = w + 30;
+    }
+    if (m_cb->count() > 0) {
+        m_cb->setFixedWidth(std::max(dropDownWidth, width()));
+        placeSuggestionList();
+        m_cb->show();
+        m_cb->raise();
+    } else {
+        m_cb->hide();
+    }
+    m_lastKeyTick = m_clock.elapsed();
+}
+
+void TMainForm::placeSuggestionList()
+{
+    const int rows = std::min(m_cb->count(), kVisibleRows);
+    const int rowHeight = std::max(m_cb->sizeHintForRow(0), 16);
+    m_cb->setFixedHeight(rows * rowHeight + 2 * m_cb->frameWidth() + 2);
+    m_cb->move(mapToGlobal(QPoint(0, height())));
+}
+
+void TMainForm::moveSuggestion(int step)
+{
+    const int n = m_cb->count();
+    if (n == 0)
+        return;
+    int row = m_cb->currentRow() + step;
+    if (m_cb->currentRow() < 0)
+        row = step > 0 ? 0 : n - 1;
+    else if (row >= n)
+        row = 0;
+    else if (row < 0)
+        row = n - 1;
+    m_cb->setCurrentRow(row);
+    m_q->setText(m_cb->item(row)->text());
+    m_q->setCursorPosition(m_q->text().size());
+}
+
+void TMainForm::cbChange(QListWidgetItem* item)
+{
+    if (!item || m_q->text().isEmpty())
+        return;
+    const bool showing = m_cb->isVisible();
+    m_q->setText(item->text());
+    m_q->setFocus();
+    m_q->setCursorPosition(m_q->text().size());
+    if (showing) {
+        ProcessSearch(false, m_dispatcher.SelectedDictionary);
+        if (m_desc->isVisible()) {
+            const QRect g = m_desc->frameGeometry();
+            QCursor::setPos(g.right() - 120, g.top() + 20);
+        }
+    }
+}
+
+bool TMainForm::qKeyPress(QKeyEvent* event)
+{
+    m_dispatcher.WordInProgress = m_q->text();
+    const int key = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+        moveSuggestion(key == Qt::Key_Down ? 1 : -1);
+        return true;
+    }
+    StopAutoComplete();
+
+    const QString trimmed = m_q->text().trimmed();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!trimmed.isEmpty())
+            ProcessSearch(false, m_dispatcher.SelectedDictionary);
+        m_q->clear();
+        return true;
+    }
+    if (key == Qt::Key_Slash && !trimmed.isEmpty() && !trimmed.startsWith(u'/')) {
+        // "word/" searches the web for the word.
+        QString text = trimmed;
+        text.remove(u'/');
+        m_q->setText(text + u":g"_s);
+        ProcessSearch(false, m_dispatcher.SelectedDictionary);
+        m_q->clear();
+        return true;
+    }
+    if (key == Qt::Key_Escape)
+        return true;
+    if (ctrl && key == Qt::Key_D) {
+        m_q->clear();
+        return true;
+    }
+    if (ctrl && key == Qt::Key_Q)
+        return true;
+    return false;
+}
+
+void TMainForm::qChange(const QString& text)
+{
+    if (!text.isEmpty() && text.size() * 8 + 100 > width())
+        changeWidth(width() + 50);
+    else if (text.isEmpty() && width() != ReadSavedWidth(windowTitle()))
+        SetAppearance(false);
+
+    const bool blank = text.trimmed().isEmpty();
+    m_clearButton->setVisible(!blank);
+    m_panelMainMenu->setVisible(blank && width() >= 70);
+    updateAutoHideImages();
+
+    // "word|dictionary": look word up in that dictionary, this time only.
+    const QStringList parts = text.split(u'|');
+    if (parts.size() == 2 && !parts.at(1).isEmpty()) {
+        m_dispatcher.SelectedDictionary = parts.at(1).trimmed();
+        const QSignalBlocker block(m_q);
+        m_q->setText(parts.at(0));
+    }
+}
+
+} // namespace mivo

@@ -1,0 +1,320 @@
+#include "fixtureBuilder.h"
+#include "pageHarness.h"
+#include "recordingDialogs.h"
+
+#include "render/resultPage.h"
+#include "store/catalogue.h"
+#include "store/historiesDatabase.h"
+#include "store/stores.h"
+#include "ui/definition/frmWordDesc.h"
+#include "ui/main/frmMain.h"
+#include "ui/prefs/frmStatus.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+using namespace mivo;
+
+namespace {
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// Bounded waits: a window that never answers fails the test instead of
+// hanging it; no result depends on how long anything takes.
+bool waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(30000))
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(it.filePath());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(it.filePath(), target);
+    }
+}
+
+QString screenshot(const QString& name)
+{
+    const QString folder = mivo::test::PageHarness::screenshotFolder();
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+// AVA (house, houses' base form, horse, hotel), "Anh Anh" (house), the
+// personal dictionary, and a catalogue row "Old" whose file is gone.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        fx = std::make_unique<mivo::test::FixtureBuilder>();
+        fx->writeUserFiles();
+        fx->addDictionary(
+            {.name = u"AVA"_s,
+             .entries = {{.title = u"house"_s, .body = u"<p>ngôi nhà</p>"_s, .phonetic = u"haʊs"_s},
+                         {.title = u"horse"_s, .body = u"<p>con ngựa</p>"_s},
+                         {.title = u"hotel"_s, .body = u"<p>khách sạn</p>"_s}},
+             .tables =
+                 mivo::test::KodauTable | mivo::test::IdiomsTable | mivo::test::WordFamiliesTable,
+             .built_in = 1,
+             .ord = 1});
+        fx->addDictionary({.name = u"Anh Anh"_s,
+                           .entries = {{.title = u"house"_s, .body = u"<p>a building</p>"_s}},
+                           .ord = 2});
+        fx->addDictionary({.name = u"Cá nhân"_s, .built_in = 1, .ord = 3});
+        fx->addCatalogueRow({.name = u"Old"_s, .ord = 4});
+        fx->writeMainStore();
+        copyFolder(QStringLiteral(MIVO_THEME_DIR), fx->programFolder() + u"themes/classic"_s);
+        stores = std::make_unique<Stores>();
+        ASSERT_TRUE(stores->OpenStores(dialogs));
+        form = std::make_unique<TMainForm>(*stores, dialogs);
+        form->show();
+    }
+    static void TearDownTestSuite()
+    {
+        form.reset();
+        stores.reset();
+        DictionaryList().clear();
+        fx.reset();
+    }
+
+    void SetUp() override
+    {
+        fx->activate();
+        form->q()->clear();
+        form->StopAutoComplete();
+    }
+
+    static qint64 historyRows()
+    {
+        return stores->histories().QueryValue(u"SELECT COUNT(*) FROM histories"_s).toLongLong();
+    }
+
+    // Types text into q, presses Enter and waits for the page to complete.
+    static bool lookUp(const QString& text)
+    {
+        TfrmWordDesc* desc = form->definitionWindow();
+        QSignalSpy complete(desc, &TfrmWordDesc::documentComplete);
+        form->q()->setFocus();
+        QTest::keyClicks(form->q(), text);
+        QTest::keyClick(form->q(), Qt::Key_Return);
+        return waitUntil([&] { return !complete.isEmpty(); }) && complete.first().first().toBool();
+    }
+
+    static QString pageText()
+    {
+        auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+        form->definitionWindow()->browser()->page()->runJavaScript(
+            u"document.body ? document.body.innerText : ''"_s, [result](const QVariant& value) {
+                result->first = true;
+                result->second = value;
+            });
+        if (!waitUntil([&] { return result->first; }))
+            return QString();
+        return result->second.toString();
+    }
+
+    static inline std::unique_ptr<mivo::test::FixtureBuilder> fx;
+    static inline std::unique_ptr<Stores> stores;
+    static inline mivo::test::RecordingDialogs dialogs;
+    static inline std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainWindowTest, EnterLooksTheWordUpAndRecordsIt)
+{
+    const qint64 before = historyRows();
+    ASSERT_TRUE(lookUp(u"houses"_s));
+    TfrmWordDesc* desc = form->definitionWindow();
+    EXPECT_TRUE(desc->isVisible());
+    EXPECT_EQ(desc->mode(), kModeEntry);
+    EXPECT_EQ(desc->currentEntry().title, u"house"_s);
+    EXPECT_EQ(desc->currentEntry().dic_name, u"AVA"_s);
+    const QString text = pageText();
+    EXPECT_TRUE(text.contains(u"ngôi nhà"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"houses"_s)); // the typed word above the base form's entry
+    EXPECT_TRUE(form->q()->text().isEmpty());
+    EXPECT_EQ(historyRows(), before + 1);
+    EXPECT_EQ(stores->histories().LastTitle(), u"houses"_s);
+    EXPECT_TRUE(desc->grab().save(screenshot(u"mainwindow-entry.png"_s)));
+}
+
+TEST_F(MainWindowTest, UnknownWordShowsTheNotFoundPageWithoutHistory)
+{
+    // The page area only: the toolbar's blinking caret would count as a change.
+    const auto pageImage = [] { return form->definitionWindow()->browser()->grab().toImage(); };
+    const QImage previous = pageImage();
+    const qint64 before = historyRows();
+    ASSERT_TRUE(lookUp(u"qqqzzz"_s));
+    EXPECT_EQ(form->definitionWindow()->currentEntry().title, kNotFoundTitle.toString());
+    const QString text = pageText();
+    EXPECT_TRUE(text.contains(u"Mivo không tìm thấy"_s));
+    // No typed-word line between the headline and the message.
+    EXPECT_FALSE(text.left(text.indexOf(u"Mivo không tìm thấy"_s)).contains(u"qqqzzz"_s))
+        << text.toStdString();
+    EXPECT_EQ(historyRows(), before);
+    // The browser paints the new page a little after it completes.
+    waitUntil([&] { return pageImage() != previous; });
+    EXPECT_TRUE(form->definitionWindow()->grab().save(screenshot(u"mainwindow-notfound.png"_s)));
+}
+
+TEST_F(MainWindowTest, WordAndDictionaryTypedTogetherAppliesOnce)
+{
+    // Pasted (typed letter by letter, the split would happen at the first
+    // letter after the bar).
+    form->q()->setFocus();
+    form->q()->insert(u"house|Anh Anh"_s);
+    EXPECT_EQ(form->q()->text(), u"house"_s);
+    EXPECT_EQ(form->dispatcher().SelectedDictionary, u"Anh Anh"_s);
+    QSignalSpy complete(form->definitionWindow(), &TfrmWordDesc::documentComplete);
+    QTest::keyClick(form->q(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
+    EXPECT_EQ(form->definitionWindow()->currentEntry().body, u"<p>a building</p>"_s);
+    EXPECT_EQ(form->dispatcher().SelectedDictionary, u"Auto"_s);
+}
+
+TEST_F(MainWindowTest, SuggestionsNeedTwoCharacters)
+{
+    form->q()->setFocus();
+    QTest::keyClicks(form->q(), u"h"_s);
+    form->RunSuggestions();
+    EXPECT_FALSE(form->cb()->isVisible());
+    EXPECT_EQ(form->cb()->count(), 0);
+
+    // The second character arms the timer; the list opens when it fires.
+    QTest::keyClicks(form->q(), u"o"_s);
+    ASSERT_TRUE(waitUntil([] { return form->cb()->isVisible(); }));
+    QStringList items;
+    for (int i = 0; i < form->cb()->count(); ++i)
+        items << form->cb()->item(i)->text();
+    EXPECT_EQ(items, (QStringList{u"horse"_s, u"hotel"_s, u"house"_s}));
+
+    // Arrow keys walk the list and wrap; q follows.
+    QTest::keyClick(form->q(), Qt::Key_Up);
+    EXPECT_EQ(form->q()->text(), u"house"_s);
+    QTest::keyClick(form->q(), Qt::Key_Down);
+    EXPECT_EQ(form->q()->text(), u"horse"_s);
+
+    QPixmap shot(std::max(form->width(), form->cb()->width()),
+                 form->height() + form->cb()->height());
+    shot.fill(Qt::white);
+    {
+        QPainter p(&shot);
+        p.drawPixmap(0, 0, form->grab());
+        p.drawPixmap(0, form->height(), form->cb()->grab());
+    }
+    EXPECT_TRUE(shot.save(screenshot(u"mainwindow-suggestions.png"_s)));
+
+    QTest::keyClick(form->q(), Qt::Key_Escape);
+    EXPECT_FALSE(form->cb()->isVisible());
+}
+
+TEST_F(MainWindowTest, DictionaryMenuListsTheCatalogueAfterRepair)
+{
+    QStringList captions;
+    QString checked;
+    for (QAction* a : form->dictionaryMenu()->actions()) {
+        if (a->isSeparator() || !a->isCheckable())
+            continue;
+        captions << a->text();
+        if (a->isChecked())
+            checked = a->text();
+    }
+    EXPECT_EQ(captions, (QStringList{u"Auto"_s, u"AVA"_s, u"Anh Anh"_s, u"Cá nhân"_s}));
+    EXPECT_EQ(checked, u"Auto"_s);
+    EXPECT_EQ(form->dictionaryMenu()->title(), u"Từ điển (Auto)"_s);
+    bool reported = false;
+    for (const auto& m : dialogs.messages)
+        reported = reported || m.text.contains(u"Từ điển Old không có trong thư mục"_s);
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(MainWindowTest, StatusBadgeShowsAndHidesItself)
+{
+    struct Case
+    {
+        std::optional<QRect> definition;
+        QPoint expected;
+    };
+    const QSize badge(100, 30);
+    const QRect area(0, 0, 1001, 801);
+    const Case cases[] = {
+        {QRect(200, 100, 400, 300), QPoint(200 + 400 - 100 - 10, 100 + 300 - 30 - 10)},
+        {std::nullopt, QPoint((1001 - 100) / 2, (801 - 30) / 2)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StatusBadgePosition(badge, c.definition, area), c.expected);
+
+    TFormStatus* status = form->statusBadge();
+    form->ShowStatusOk(u"Đã tải xong âm thanh!"_s);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), u"Đã tải xong âm thanh!"_s);
+    EXPECT_EQ(status->colour(), QColor(u"#0bb00b"_s));
+    EXPECT_TRUE(status->hideTimerActive());
+
+    // The mouse resting on it holds it; leaving starts the 5 seconds again.
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(status, &enter);
+    EXPECT_FALSE(status->hideTimerActive());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(status, &leave);
+    EXPECT_TRUE(status->hideTimerActive());
+
+    // A second message replaces text and colour.
+    form->ShowStatusError(u"Bạn chưa biết từ nào!"_s);
+    EXPECT_EQ(status->text(), u"Bạn chưa biết từ nào!"_s);
+    EXPECT_EQ(status->colour(), QColor(Qt::red));
+
+    // The timer's end fades it out and hides it.
+    status->TimerHideTimer();
+    EXPECT_FALSE(status->hideTimerActive());
+    ASSERT_TRUE(waitUntil([&] { return !status->isVisible(); }));
+
+    // A click closes it at once.
+    form->ShowStatusWarning(u"Chú ý"_s);
+    ASSERT_TRUE(status->isVisible());
+    EXPECT_EQ(status->colour(), QColor(u"#faa61a"_s));
+    QTest::mouseClick(status, Qt::LeftButton);
+    EXPECT_FALSE(status->isVisible());
+}
+
+} // namespace
