@@ -27,6 +27,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "windowTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -37,43 +39,10 @@
 using namespace Qt::StringLiterals;
 using namespace mivo;
 
+using mivo::test::copyFolder;
+using mivo::test::waitUntil;
+
 namespace {
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-// Bounded waits: a window that never answers fails the test instead of
-// hanging it; no result depends on how long anything takes.
-bool waitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.hasExpired(30000))
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(it.filePath());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(it.filePath(), target);
-    }
-}
 
 QVariant runScript(TfrmWordDesc& window, const QString& script)
 {

@@ -1,5 +1,7 @@
 #include "pageHarness.h"
 
+#include "ui/definition/pageBridge.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,30 +54,6 @@ QString jsString(const QString& text)
             out += c;
     }
     return u'\'' + out + u'\'';
-}
-
-// The bridge as pages see it. Calls made before the channel is connected wait
-// in a queue and go out in order once it is.
-QString bridgeScript()
-{
-    QFile channelJs(u":/qtwebchannel/qwebchannel.js"_s);
-    if (!channelJs.open(QIODevice::ReadOnly))
-        qFatal("qwebchannel.js resource missing");
-    return QString::fromUtf8(channelJs.readAll()) +
-           u"\n(function () {"
-           u" var queue = []; var bridge = null;"
-           u" function send(method, args) {"
-           u"  if (bridge) bridge[method].apply(bridge, args); else queue.push([method, args]); }"
-           u" window.external = {"
-           u"  ShowURL: function (s) { send('ShowURL', [String(s)]); },"
-           u"  HideURL: function () { send('HideURL', []); },"
-           u"  GetPrecis: function (id) { send('GetPrecis', [String(id)]); return ''; } };"
-           u" new QWebChannel(qt.webChannelTransport, function (channel) {"
-           u"  bridge = channel.objects.bridge;"
-           u"  for (var i = 0; i < queue.length; i++) bridge[queue[i][0]].apply(bridge, "
-           u"queue[i][1]);"
-           u"  queue = []; window.__mivoBridge = bridge; });"
-           u"})();"_s;
 }
 
 std::unique_ptr<PageHarness>& sharedHarness()
@@ -138,7 +116,7 @@ PageHarness::PageHarness()
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(bridgeScript());
+    script.setSourceCode(PageBridgeScript());
     page->scripts().insert(script);
 
     m_channel->registerObject(u"bridge"_s, &m_bridge);
