@@ -70,7 +70,10 @@ protected:
         fx->addDictionary({.name = u"Anh Anh"_s,
                            .entries = {{.title = u"house"_s, .body = u"<p>a building</p>"_s}},
                            .ord = 2});
-        fx->addDictionary({.name = u"Cá nhân"_s, .built_in = 1, .ord = 3});
+        fx->addDictionary({.name = u"Cá nhân"_s,
+                           .entries = {{.title = u"mivo"_s, .body = u"<p>từ điển của tôi</p>"_s}},
+                           .built_in = 1,
+                           .ord = 3});
         fx->addCatalogueRow({.name = u"Old"_s, .ord = 4});
         fx->writeMainStore();
         copyFolder(QStringLiteral(MIVO_THEME_DIR), fx->programFolder() + u"themes/classic"_s);
@@ -145,6 +148,50 @@ TEST_F(MainWindowTest, EnterLooksTheWordUpAndRecordsIt)
     EXPECT_EQ(historyRows(), before + 1);
     EXPECT_EQ(stores->histories().LastTitle(), u"houses"_s);
     EXPECT_TRUE(desc->grab().save(screenshot(u"mainwindow-entry.png"_s)));
+}
+
+// What the user types decides the page, the dictionary that answered and
+// whether the lookup is recorded.
+TEST_F(MainWindowTest, TypedLookupsReachTheRightPage)
+{
+    struct Case
+    {
+        QString typed;
+        QString pageHas;
+        QString resultDictionary;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {u"house"_s, u"ngôi nhà"_s, u"AVA"_s, true},
+        {u"mivo"_s, u"từ điển của tôi"_s, u"Cá nhân"_s, true}, // third dictionary
+        {u"hous"_s, u"house|AVA"_s, QString(), false}, // near matches
+        {u"house:v"_s, u"VÉT CẠN"_s, u"Auto"_s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const qint64 before = historyRows();
+        ASSERT_TRUE(lookUp(c.typed));
+        const QString text = pageText();
+        EXPECT_TRUE(text.contains(c.pageHas)) << text.toStdString();
+        if (!c.resultDictionary.isEmpty()) {
+            EXPECT_EQ(form->dispatcher().ResultDictionary, c.resultDictionary);
+        }
+        EXPECT_EQ(historyRows(), before + (c.recorded ? 1 : 0));
+    }
+}
+
+// A tab in the page goes back through the page bridge into the lookup flow.
+TEST_F(MainWindowTest, ATabClickOpensTheWordInThatDictionary)
+{
+    ASSERT_TRUE(lookUp(u"house"_s));
+    TfrmWordDesc* desc = form->definitionWindow();
+    QSignalSpy complete(desc, &TfrmWordDesc::documentComplete);
+    desc->browser()->page()->runJavaScript(
+        u"document.querySelector('a.dic:not(.active):not(.biet)').click()"_s);
+    ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
+    EXPECT_EQ(desc->currentEntry().title, u"house"_s);
+    EXPECT_EQ(desc->currentEntry().dic_name, u"Anh Anh"_s);
+    EXPECT_TRUE(pageText().contains(u"a building"_s));
 }
 
 TEST_F(MainWindowTest, UnknownWordShowsTheNotFoundPageWithoutHistory)
