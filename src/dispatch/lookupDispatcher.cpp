@@ -2,7 +2,7 @@
 
 #include "config/settings.h"
 #include "render/resultPage.h"
-#include "render/specialPages.h"
+#include "render/fallbackPages.h"
 #include "store/entrySearch.h"
 #include "store/lookup.h"
 #include "store/stores.h"

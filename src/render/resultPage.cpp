@@ -6,7 +6,7 @@
 #include "render/escape.h"
 #include "render/pageHead.h"
 #include "render/pageText.h"
-#include "render/specialPages.h"
+#include "render/fallbackPages.h"
 #include "store/catalogue.h"
 #include "store/learnedWords.h"
 #include "store/lookup.h"

@@ -3,7 +3,7 @@
 
 #include "render/pageHead.h"
 #include "render/resultPage.h"
-#include "render/specialPages.h"
+#include "render/fallbackPages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "renderTestSupport.h"
 
 #include "render/resultPage.h"
-#include "render/specialPages.h"
+#include "render/fallbackPages.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@ using namespace mivo::test;
 
 namespace {
 
-class SpecialPagesTest : public PageFixture
+class FallbackPagesTest : public PageFixture
 {
 protected:
     const VendorService vendor{u"https://site.example/"_s, u"https://service.example"_s};
 };
 
-TEST_F(SpecialPagesTest, NotFoundPageOffersSearchesAndSuggestion)
+TEST_F(FallbackPagesTest, NotFoundPageOffersSearchesAndSuggestion)
 {
     const QString body = BuildNotFoundBody(u"xyzzy"_s, u"Auto"_s, vendor);
     EXPECT_TRUE(body.startsWith(
@@ -50,7 +50,7 @@ TEST_F(SpecialPagesTest, NotFoundPageOffersSearchesAndSuggestion)
     EXPECT_EQ(entry.body, BuildNotFoundBody(u"xyzzy"_s, u"AVA"_s, vendor));
 }
 
-TEST_F(SpecialPagesTest, NotFoundPageEscapesTheTypedWord)
+TEST_F(FallbackPagesTest, NotFoundPageEscapesTheTypedWord)
 {
     const QString body = BuildNotFoundBody(kTagWord + kQuoteWord, u"<b>"_s, vendor);
     EXPECT_FALSE(body.contains(u"<img"_s));
@@ -64,7 +64,7 @@ TEST_F(SpecialPagesTest, NotFoundPageEscapesTheTypedWord)
         << body.toStdString();
 }
 
-TEST_F(SpecialPagesTest, DidYouMeanCollectsProposalBlocksOfTheSelection)
+TEST_F(FallbackPagesTest, DidYouMeanCollectsProposalBlocksOfTheSelection)
 {
     TNodeRec entry;
     EXPECT_TRUE(AddDidYouMean(db(), u"hous"_s, u"Auto"_s, entry));
@@ -98,7 +98,7 @@ TEST_F(SpecialPagesTest, DidYouMeanCollectsProposalBlocksOfTheSelection)
     EXPECT_EQ(DidYouMeanTitle(u"<x>"_s).count(u"<x>"_s), 0);
 }
 
-TEST_F(SpecialPagesTest, ExhaustiveSearchListsBodiesAndHighlightsTheText)
+TEST_F(FallbackPagesTest, ExhaustiveSearchListsBodiesAndHighlightsTheText)
 {
     TNodeRec entry;
     EXPECT_TRUE(BuildExhaustiveSearchEntry(db(), u"chuột"_s, u"Auto"_s, entry));

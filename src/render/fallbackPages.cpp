@@ -1,4 +1,4 @@
-#include "render/specialPages.h"
+#include "render/fallbackPages.h"
 
 #include "render/escape.h"
 #include "render/pageText.h"
