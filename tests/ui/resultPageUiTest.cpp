@@ -6,7 +6,7 @@
 #include "render/pageContext.h"
 #include "render/pageLoader.h"
 #include "render/resultPage.h"
-#include "render/specialPages.h"
+#include "render/fallbackPages.h"
 #include "store/catalogue.h"
 #include "store/lookup.h"
 #include "store/stores.h"
