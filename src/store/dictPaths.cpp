@@ -21,6 +21,13 @@ QStringList& scannedFiles()
 
 } // namespace
 
+QString SchemaIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', u"\"\""_s);
+    return u'"' + quoted + u'"';
+}
+
 QString DictFileName(const QString& name)
 {
     QString bare = name;

@@ -10,6 +10,10 @@ namespace mivo {
 // Data directory + "dic/" + name + ".dic", double quotes removed from name.
 // Empty when the name could leave the dic folder (it holds '/' or is "." or
 // "..") or is empty: such a name has no file.
+// A dictionary name as an SQL schema identifier: in double quotes, inner double
+// quotes doubled, so no catalogue name can change a statement.
+QString SchemaIdentifier(const QString& name);
+
 QString DictFileName(const QString& name);
 
 // The dictionary name of a file name: double quotes, every "dic/" and every

@@ -1,5 +1,7 @@
 #include "store/entrySearch.h"
 
+#include "store/dictPaths.h"
+
 #include "config/settings.h"
 #include "store/nodesDatabase.h"
 #include "text/textHelpers.h"
@@ -16,17 +18,9 @@ namespace {
 // Used when FuzzyTotal is 0 ("no limit").
 constexpr int kUnlimitedFuzzyRows = 20000;
 
-// A dictionary name as a schema identifier: in double quotes, inner ones doubled.
-QString schema(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(u'"', u"\"\""_s);
-    return u'"' + quoted + u'"';
-}
-
 QString nodesOf(const QString& name)
 {
-    return u"SELECT nid, title, body, dict FROM "_s + schema(name) + u".nodes WHERE "_s;
+    return u"SELECT nid, title, body, dict FROM "_s + SchemaIdentifier(name) + u".nodes WHERE "_s;
 }
 
 // Plain text for HTML element content and double-quoted attributes.
@@ -84,7 +78,7 @@ TAutoTotal Suggest(TNodesDatabase& db, const QString& prefix, const QString& nam
 {
     const int n = settings::AutoTotal();
     TAutoTotal result(n);
-    Statement st = db.Prepare(u"SELECT title FROM "_s + schema(name) + u".nodes "_s +
+    Statement st = db.Prepare(u"SELECT title FROM "_s + SchemaIdentifier(name) + u".nodes "_s +
                               u" WHERE title LIKE ?  "_s + u" LIMIT "_s + QString::number(n));
     st.bindText(1, prefix + u'%');
     for (int i = 0; i < n && st.step() == StepResult::Row; ++i)

@@ -17,22 +17,14 @@ namespace mivo {
 
 namespace {
 
-// A catalogue name as an SQL identifier, so no name can change a statement.
-QString quoteSchema(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(u'"', u"\"\""_s);
-    return u"\""_s + quoted + u"\""_s;
-}
-
 void exactMatch(TNodesDatabase& db, const QString& word, const QString& name, TNodeRec& entry)
 {
     const bool karaoke = name == u"karaoke"_s;
     Statement st =
         db.Prepare(u"SELECT nid, dict, title, body,created, changed, phonetic, synonyms, antonyms, "
                    u"link_id, has_sound"_s +
-                   (karaoke ? u",composer "_s : u",related "_s) + u" FROM "_s + quoteSchema(name) +
-                   u".nodes WHERE title = ?"_s + u" LIMIT 1"_s);
+                   (karaoke ? u",composer "_s : u",related "_s) + u" FROM "_s +
+                   SchemaIdentifier(name) + u".nodes WHERE title = ?"_s + u" LIMIT 1"_s);
     st.bindText(1, word);
     if (st.step() != StepResult::Row)
         return;
@@ -62,12 +54,12 @@ void unaccentedMatch(TNodesDatabase& db, const QString& word, const QString& nam
     key.remove(u'"');
     key = FoldDiacritics(key);
     key.remove(u'\'');
-    const QString id = db.QueryValue(u"SELECT nid FROM "_s + quoteSchema(name) +
+    const QString id = db.QueryValue(u"SELECT nid FROM "_s + SchemaIdentifier(name) +
                                          u".nodes_kodau WHERE title_kodau=? LIMIT 1"_s,
                                      {key});
     if (id.isEmpty())
         return;
-    Statement st = db.Prepare(u"SELECT nid, dict, title, body FROM "_s + quoteSchema(name) +
+    Statement st = db.Prepare(u"SELECT nid, dict, title, body FROM "_s + SchemaIdentifier(name) +
                               u".nodes WHERE nid = ?"_s);
     st.bindInt64(1, id.toLongLong());
     if (st.step() != StepResult::Row)
@@ -81,8 +73,8 @@ void unaccentedMatch(TNodesDatabase& db, const QString& word, const QString& nam
 
 QString titleByNid(TNodesDatabase& db, const QString& name, qint64 nid)
 {
-    Statement st =
-        db.Prepare(u"SELECT title FROM "_s + quoteSchema(name) + u".nodes WHERE nid=? LIMIT 1"_s);
+    Statement st = db.Prepare(u"SELECT title FROM "_s + SchemaIdentifier(name) +
+                              u".nodes WHERE nid=? LIMIT 1"_s);
     st.bindInt64(1, nid);
     return st.step() == StepResult::Row ? st.columnText(0) : u""_s;
 }
@@ -124,8 +116,8 @@ void LookupAuto(TNodesDatabase& db, const QString& word, TNodeRec& entry)
 
 bool HasHeadword(TNodesDatabase& db, const QString& word, const QString& name)
 {
-    Statement st =
-        db.Prepare(u"SELECT nid FROM "_s + quoteSchema(name) + u".nodes WHERE title = ? LIMIT 1"_s);
+    Statement st = db.Prepare(u"SELECT nid FROM "_s + SchemaIdentifier(name) +
+                              u".nodes WHERE title = ? LIMIT 1"_s);
     st.bindText(1, word);
     return st.step() == StepResult::Row && st.columnInt64(0) != 0;
 }

@@ -18,14 +18,6 @@ const QString kPersonal = u"Cá nhân"_s;
 // SQLite's "file is not a database"; also what a file keyed differently gives.
 constexpr int kNotADatabase = 26;
 
-// A dictionary name as a schema identifier: in double quotes, inner ones doubled.
-QString schema(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(u'"', u"\"\""_s);
-    return u'"' + quoted + u'"';
-}
-
 void stepOnce(Statement& st)
 {
     while (st.step() == StepResult::Row) {
@@ -40,10 +32,10 @@ qint64 AddWord(TNodesDatabase& db, const TNodeRec& rec)
 {
     const bool personal = rec.dic_name == kPersonal;
     const QString sql =
-        personal ? u"INSERT INTO "_s + schema(rec.dic_name) +
+        personal ? u"INSERT INTO "_s + SchemaIdentifier(rec.dic_name) +
                        u".nodes (nid, title, body, phonetic, created, changed, dict, original) "
                        u"VALUES (?, ?, ? ,?, current_timestamp, ?, ?, ?);"_s
-                 : u"INSERT INTO "_s + schema(rec.dic_name) +
+                 : u"INSERT INTO "_s + SchemaIdentifier(rec.dic_name) +
                        u".nodes (nid, title, body, phonetic, created, changed, dict, antonyms, "
                        u"synonyms, related, picture, link_id) "
                        u"VALUES (?, ?, ? ,?, current_timestamp, ?, ?, ?, ?, ?, ?, ?);"_s;
@@ -70,7 +62,7 @@ qint64 AddWord(TNodesDatabase& db, const TNodeRec& rec)
 
 void UpdateWord(TNodesDatabase& db, const TNodeRec& rec)
 {
-    Statement st = db.Prepare(u"UPDATE "_s + schema(rec.dic_name) +
+    Statement st = db.Prepare(u"UPDATE "_s + SchemaIdentifier(rec.dic_name) +
                               u".nodes SET  body = ?, phonetic = ?, dict = ?, original = ?, "
                               u"changed=current_timestamp WHERE title = ?"_s);
     st.bindText(1, rec.body);
@@ -84,7 +76,7 @@ void UpdateWord(TNodesDatabase& db, const TNodeRec& rec)
 bool HasHeadwordInCategory(TNodesDatabase& db, const QString& title, const QString& name,
                            const QString& dict)
 {
-    Statement st = db.Prepare(u"SELECT nid FROM "_s + schema(name) +
+    Statement st = db.Prepare(u"SELECT nid FROM "_s + SchemaIdentifier(name) +
                               u".nodes WHERE title = ? AND dict = ? LIMIT 1"_s);
     st.bindText(1, title);
     st.bindText(2, dict);
@@ -93,7 +85,8 @@ bool HasHeadwordInCategory(TNodesDatabase& db, const QString& title, const QStri
 
 int MaxNid(TNodesDatabase& db, const QString& name)
 {
-    return db.QueryValue(u"SELECT MAX(nid) FROM "_s + schema(name) + u".nodes LIMIT 1"_s).toInt();
+    return db.QueryValue(u"SELECT MAX(nid) FROM "_s + SchemaIdentifier(name) + u".nodes LIMIT 1"_s)
+        .toInt();
 }
 
 void SetSongField(TNodesDatabase& db, const QString& column, const QString& value, int nid)
@@ -148,7 +141,7 @@ QString TotalEntries(TNodesDatabase& db)
 
 int CountEntries(TNodesDatabase& db, const QString& name)
 {
-    return db.QueryValue(u"SELECT COUNT(*) FROM "_s + schema(name) + u".nodes"_s).toInt();
+    return db.QueryValue(u"SELECT COUNT(*) FROM "_s + SchemaIdentifier(name) + u".nodes"_s).toInt();
 }
 
 void SetEntryCount(TNodesDatabase& db, const QString& name, int count)
