@@ -4,9 +4,9 @@
 #include "config/settings.h"
 #include "store/catalogue.h"
 #include "store/dictPaths.h"
+#include "store/dictionaryWriter.h"
 #include "store/nodesDatabase.h"
 #include "store/scripture.h"
-#include "text/vietnamese.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,10 +50,8 @@ void exactMatch(TNodesDatabase& db, const QString& word, const QString& name, TN
 // headword to the entry.
 void unaccentedMatch(TNodesDatabase& db, const QString& word, const QString& name, TNodeRec& entry)
 {
-    QString key = word;
-    key.remove(u'"');
-    key = FoldDiacritics(key);
-    key.remove(u'\'');
+    // The same key the dictionary writer stores for every headword.
+    const QString key = KodauKey(word);
     const QString id = db.QueryValue(u"SELECT nid FROM "_s + SchemaIdentifier(name) +
                                          u".nodes_kodau WHERE title_kodau=? LIMIT 1"_s,
                                      {key});
