@@ -88,14 +88,14 @@ void SaveWindowPlacement(PlacementWindow& window, int mode)
     WriteIntSetting(section, u"Height"_s, window.height());
 }
 
-int ReadSavedWidth(const QString& section)
+int ReadSavedWidth(const QString& section, int fallback)
 {
-    return ReadIntSetting(section, u"Width"_s, 180);
+    return ReadIntSetting(section, u"Width"_s, fallback);
 }
 
-int ReadSavedHeight(const QString& section)
+int ReadSavedHeight(const QString& section, int fallback)
 {
-    return ReadIntSetting(section, u"Height"_s, 42);
+    return ReadIntSetting(section, u"Height"_s, fallback);
 }
 
 } // namespace mivo

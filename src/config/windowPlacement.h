@@ -35,7 +35,7 @@ void RestoreWindowPlacement(PlacementWindow& window, int mode);
 void SaveWindowPlacement(PlacementWindow& window, int mode);
 
 // Width (default 180) and Height (default 42) of a placement section.
-int ReadSavedWidth(const QString& section);
-int ReadSavedHeight(const QString& section);
+int ReadSavedWidth(const QString& section, int fallback = 180);
+int ReadSavedHeight(const QString& section, int fallback = 42);
 
 } // namespace mivo

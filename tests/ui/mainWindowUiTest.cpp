@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace mivo;
@@ -164,8 +166,9 @@ TEST_F(MainWindowTest, TypedLookupsReachTheRightPage)
     const Case cases[] = {
         {u"house"_s, u"ngôi nhà"_s, u"AVA"_s, true},
         {u"mivo"_s, u"từ điển của tôi"_s, u"Cá nhân"_s, true}, // third dictionary
-        {u"hous"_s, u"house|AVA"_s, QString(), false}, // near matches
+        {u"hous"_s, u"house|AVA"_s, QString(), false}, // misspelt: did-you-mean list
         {u"house:v"_s, u"VÉT CẠN"_s, u"Auto"_s, false},
+        {u"abc:x"_s, u"abc:x"_s, QString(), false}, // not a directive: looked up as it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -331,6 +334,186 @@ TEST_F(MainWindowTest, StatusBadgeShowsAndHidesItself)
     EXPECT_EQ(status->colour(), QColor(u"#faa61a"_s));
     QTest::mouseClick(status, Qt::LeftButton);
     EXPECT_FALSE(status->isVisible());
+}
+
+// A phrase no dictionary holds becomes the multi-word page (there is no
+// machine translation to hand it to), listing the words not learned yet.
+TEST_F(MainWindowTest, APhraseOpensTheMultiWordPage)
+{
+    TfrmWordDesc* desc = form->definitionWindow();
+    const qint64 before = historyRows();
+    QSignalSpy complete(desc, &TfrmWordDesc::documentComplete);
+    form->q()->setText(u"the hotel, the horse"_s);
+    QTest::keyClick(form->q(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
+    EXPECT_EQ(desc->mode(), kModeMultiWord);
+    EXPECT_EQ(form->unknownWords(), (QStringList{u"horse"_s, u"hotel"_s}));
+    EXPECT_EQ(form->PendingMultiWordText, u"the hotel, the horse"_s);
+    const QString text = pageText();
+    EXPECT_TRUE(text.contains(u"Từ chưa biết"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"con ngựa"_s));
+    EXPECT_TRUE(text.contains(u"khách sạn"_s));
+    EXPECT_EQ(historyRows(), before);
+
+    // The toolbar's result image brings the list back after another page.
+    ASSERT_TRUE(lookUp(u"house"_s));
+    QLabel* result = desc->findChild<QLabel*>(u"ImageMultiSearchResult"_s);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isVisible());
+    complete.clear();
+    QTest::mouseClick(result, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
+    EXPECT_EQ(desc->mode(), kModeMultiWord);
+    EXPECT_TRUE(pageText().contains(u"con ngựa"_s));
+}
+
+// The pop-up shows one entry near the pointer, never touches the saved
+// placements, and Enter in the box closes it.
+TEST_F(MainWindowTest, TheExtraWindowShowsAnEntryUntilEnter)
+{
+    ASSERT_TRUE(lookUp(u"house"_s));
+    // Placement goes to Mivo.ini; the pop-up must leave it as it is.
+    const auto settingsText = [] {
+        QFile ini(fx->programFolder() + u"Mivo.ini"_s);
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    };
+    const QByteArray settingsBefore = settingsText();
+
+    TNodeRec entry;
+    entry.title = u"horse"_s;
+    entry.body = u"<p>con ngựa</p>"_s;
+    entry.dic_name = u"AVA"_s;
+    form->SkipNextCursorPlacement = false;
+    form->ShowExtraDefinition(entry);
+    TfrmWordDesc* extra = form->extraDefinitionWindow();
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->role(), WordDescRole::Secondary);
+    EXPECT_EQ(extra->windowTitle(), u"MIVO Definition"_s);
+    EXPECT_TRUE(extra->isVisible());
+    EXPECT_FALSE(extra->inputBox()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !extra->isLoading(); }));
+    EXPECT_EQ(extra->currentEntry().title, u"horse"_s);
+
+    // Moving it is not remembered.
+    extra->move(extra->x() + 40, extra->y() + 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settingsText(), settingsBefore);
+
+    form->ShowInputBox();
+    form->q()->setText(u"hotel"_s);
+    QTest::keyClick(form->q(), Qt::Key_Return);
+    EXPECT_FALSE(extra->isVisible());
+    EXPECT_TRUE(form->SkipNextCursorPlacement);
+    EXPECT_FALSE(form->CursorPlacementArmed);
+}
+
+// "/" then a key: a launcher key runs and is swallowed; any key hides and
+// empties the box, and a key that is no launcher key is then typed.
+TEST_F(MainWindowTest, SlashKeysLaunchAndHideTheBox)
+{
+    QString launched;
+    form->setShortcutRunner([&](QChar key) {
+        if (key != u'c')
+            return false;
+        launched = key;
+        return true;
+    });
+    for (const auto& [key, text, expectLaunch, left] :
+         {std::tuple{Qt::Key_C, u"c"_s, u"c"_s, QString()},
+          std::tuple{Qt::Key_7, u"7"_s, QString(), u"7"_s}}) {
+        SCOPED_TRACE(text.toStdString());
+        launched.clear();
+        form->ShowInputBox();
+        form->q()->setText(u"/"_s);
+        QTest::keyClick(form->q(), key);
+        EXPECT_EQ(launched, expectLaunch);
+        EXPECT_EQ(form->q()->text(), left);
+        EXPECT_TRUE(form->IsHiding());
+    }
+    form->setShortcutRunner(nullptr);
+    form->ShowInputBox();
+    form->q()->clear();
+}
+
+// The definition window's own box: typing fills its suggestion list after the
+// timer, Up and Down walk it, and the box mirrors into the input box.
+TEST_F(MainWindowTest, TheDefinitionWindowsBoxSuggestsToo)
+{
+    ASSERT_TRUE(lookUp(u"house"_s));
+    TfrmWordDesc* desc = form->definitionWindow();
+    desc->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == desc; }));
+    desc->inputBox()->setFocus();
+    QTest::keyClicks(desc->inputBox(), u"ho"_s);
+    EXPECT_EQ(form->q()->text(), u"ho"_s);
+    QListWidget* list = desc->suggestionBox();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    EXPECT_FALSE(form->cb()->isVisible());
+    EXPECT_EQ(list->count(), 3);
+    QTest::keyClick(desc->inputBox(), Qt::Key_Down);
+    EXPECT_EQ(desc->inputBox()->text(), u"horse"_s);
+    QTest::keyClick(desc->inputBox(), Qt::Key_Up);
+    EXPECT_EQ(desc->inputBox()->text(), u"house"_s);
+
+    // Choosing an item looks it up in AVA.
+    QSignalSpy complete(desc, &TfrmWordDesc::documentComplete);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
+    EXPECT_EQ(desc->currentEntry().title, u"hotel"_s);
+    EXPECT_FALSE(list->isVisible());
+}
+
+// Hints of the definition window reach the status badge.
+TEST_F(MainWindowTest, HistoryEndsAreReportedOnTheBadge)
+{
+    ASSERT_TRUE(lookUp(u"horse"_s));
+    form->definitionWindow()->NextWord();
+    EXPECT_TRUE(form->statusBadge()->isVisible());
+    EXPECT_EQ(form->statusBadge()->text(), u" Đây là từ cuối cùng bạn tra! "_s);
+}
+
+// After start-up only the input box shows, also when the last word is looked
+// up at start (ShowInput), and that lookup writes no history.
+TEST(MainWindowStartTest, OnlyTheInputBoxShowsAfterStart)
+{
+    mivo::test::FixtureBuilder fx;
+    fx.writeUserFiles();
+    fx.addDictionary({.name = u"AVA"_s,
+                      .entries = {{.title = u"cool"_s, .body = u"<p>mát</p>"_s}},
+                      .tables = mivo::test::KodauTable | mivo::test::IdiomsTable |
+                                mivo::test::WordFamiliesTable,
+                      .built_in = 1,
+                      .ord = 1});
+    fx.addDictionary({.name = u"Cá nhân"_s, .built_in = 1, .ord = 2});
+    fx.writeMainStore();
+    copyFolder(QStringLiteral(MIVO_THEME_DIR), fx.programFolder() + u"themes/classic"_s);
+    fx.activate();
+    fx.writeSetting(u"Preferences"_s, u"ShowInput"_s, u"1"_s);
+
+    mivo::test::RecordingDialogs dialogs;
+    Stores stores;
+    ASSERT_TRUE(stores.OpenStores(dialogs))
+        << (dialogs.messages.empty() ? std::string() : dialogs.messages.front().text.toStdString());
+    const qint64 rows =
+        stores.histories().QueryValue(u"SELECT COUNT(*) FROM histories"_s).toLongLong();
+    {
+        TMainForm form(stores, dialogs);
+        EXPECT_TRUE(form.FirstShowPending);
+        form.show();
+        EXPECT_FALSE(form.FirstShowPending);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.definitionWindow()->isVisible());
+        EXPECT_FALSE(form.translationWindow()->isVisible());
+        EXPECT_EQ(form.translationWindow()->windowTitle(), u"MIVO Google Translate"_s);
+        // The start-up lookup found the word the history falls back to.
+        EXPECT_EQ(form.lastResult().entry.title, u"cool"_s);
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+    EXPECT_EQ(stores.histories().QueryValue(u"SELECT COUNT(*) FROM histories"_s).toLongLong(),
+              rows);
+    stores.CloseStores();
+    DictionaryList().clear();
 }
 
 } // namespace

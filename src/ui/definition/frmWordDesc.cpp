@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -111,7 +112,9 @@ TfrmWordDesc::TfrmWordDesc(WordDescRole role, Stores& stores, Dialogs& dialogs, 
     buildControls();
     installBridge();
     if (role == WordDescRole::Main) {
-        g_mainWindow = this;
+        // One per program; the first one created keeps the page commands.
+        if (!g_mainWindow)
+            g_mainWindow = this;
         // Every key press of the program is examined while this window has it.
         qApp->installEventFilter(this);
     }
@@ -172,6 +175,9 @@ void TfrmWordDesc::buildControls()
     m_doubleClick = toolLabel(m_toolbar, QString(), QString(), u"LabelDoubleClick"_s);
     m_selectionLookup = toolLabel(m_toolbar, QString(), QString(), u"LabelSelection"_s);
     m_autoClose = toolLabel(m_toolbar, QString(), QString(), u"ImageAutoClose"_s);
+    m_multiResult =
+        toolLabel(m_toolbar, u"Tra Tất"_s, u"Kết quả \"Tra Tất\""_s, u"ImageMultiSearchResult"_s);
+    m_multiResult->hide();
     m_input = new QLineEdit(m_toolbar);
     m_input->setObjectName(u"EditWord"_s);
     m_input->setFixedWidth(140);
@@ -185,14 +191,19 @@ void TfrmWordDesc::buildControls()
     bar->addWidget(m_selectionLookup);
     bar->addStretch(1);
     bar->addWidget(m_autoClose);
+    bar->addWidget(m_multiResult);
     bar->addWidget(m_input);
     bar->addWidget(m_close);
     for (QWidget* w :
          {static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_previous),
           static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_close),
           static_cast<QWidget*>(m_infoMarker), static_cast<QWidget*>(m_autoClose),
-          static_cast<QWidget*>(m_doubleClick), static_cast<QWidget*>(m_selectionLookup)})
+          static_cast<QWidget*>(m_doubleClick), static_cast<QWidget*>(m_selectionLookup),
+          static_cast<QWidget*>(m_multiResult)})
         w->installEventFilter(this);
+    // The main window's filter already sees every event of the program.
+    if (role() != WordDescRole::Main)
+        m_input->installEventFilter(this);
     // The secondary window has no input box of its own.
     m_input->setVisible(m_role != WordDescRole::Secondary);
     connect(m_input, &QLineEdit::returnPressed, this, [this] {
@@ -212,6 +223,17 @@ void TfrmWordDesc::buildControls()
             emit lookupRequested(pieces[0].trimmed(), dictionary);
         }
     });
+
+    // Like the input box's list: drops down under the box without taking the
+    // focus from it.
+    m_suggest = new QListWidget(this);
+    m_suggest->setObjectName(u"cbWord"_s);
+    m_suggest->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                              Qt::WindowDoesNotAcceptFocus);
+    m_suggest->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_suggest->setFocusPolicy(Qt::NoFocus);
+    m_suggest->hide();
+    connect(m_suggest, &QListWidget::itemClicked, this, &TfrmWordDesc::chooseSuggestion);
 
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName(u"WebBrowser"_s);
@@ -423,6 +445,8 @@ void TfrmWordDesc::setSizeAndLocation()
         return;
     m_restoring = true;
     RestoreWindowPlacement(*m_placement, m_mode);
+    if (m_startupParking)
+        move(-width() - 10, y());
     m_restoring = false;
 }
 
@@ -496,6 +520,7 @@ void TfrmWordDesc::showEvent(QShowEvent* event)
 void TfrmWordDesc::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_suggest->hide();
     blankPage();
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QLineEdit;
 class QWebEngineView;
@@ -121,8 +123,18 @@ public:
     // Shows the current entry again (F5).
     void ShowCurrentAgain();
 
-    // The window's own input box.
+    // The window's own input box and its suggestion list (the main window
+    // fills the list while the user types here).
     QLineEdit* inputBox() const { return m_input; }
+    QListWidget* suggestionBox() const { return m_suggest; }
+    // Places and opens the suggestion list under the input box; closes it when empty.
+    void openSuggestions();
+    // Closes the suggestion list (the main window stops its timer itself).
+    void StopAutoComplete();
+    // While the program starts, a window that is shown parks left of the screen.
+    void setStartupParking(bool on) { m_startupParking = on; }
+    // The "Tra Tất" result image shows while the unknown-word list has words.
+    void setMultiWordResultAvailable(bool available);
     QWebEngineView* browser() const { return m_browser; }
 
     // The main window's popup menu: shown by the menu label and as the page's
@@ -163,6 +175,13 @@ signals:
     void mainWindowToDefaultPlace();
     // Moved or resized (the main window re-lays itself out).
     void geometryChangedByUser();
+    // A key other than Up, Down and Enter was released in the input box: the
+    // main window restarts its suggestion timer for this window.
+    void inputKeyReleased();
+    // An item of the suggestion list was chosen: look it up in "AVA".
+    void suggestionChosen(const QString& word);
+    // The "Tra Tất" result image: show the unknown-word page again.
+    void multiWordResultRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -181,6 +200,8 @@ private:
     void blankPage();
     void tip(const QString& text);
     bool handleKey(QKeyEvent* event);
+    bool inputKey(QKeyEvent* event);
+    void chooseSuggestion(QListWidgetItem* item);
     void savePlacementAfterChange();
     void loadComposed(const QString& body);
 
@@ -206,6 +227,9 @@ private:
     QMenu* m_popupMenu = nullptr;
     QLabel* m_menuLabel = nullptr;
     QLabel* m_autoClose = nullptr;
+    QLabel* m_multiResult = nullptr;
+    QListWidget* m_suggest = nullptr;
+    bool m_startupParking = false;
     QLabel* m_doubleClick = nullptr;
     QLabel* m_selectionLookup = nullptr;
     std::unique_ptr<WidgetPlacement> m_placement;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QUrl>
 #include <QWebEngineView>
@@ -151,8 +152,98 @@ bool TfrmWordDesc::handleKey(QKeyEvent* event)
     }
 }
 
+void TfrmWordDesc::openSuggestions()
+{
+    if (m_suggest->count() == 0) {
+        m_suggest->hide();
+        return;
+    }
+    constexpr int kVisibleRows = 30;
+    const int rows = std::min(m_suggest->count(), kVisibleRows);
+    const int rowHeight = std::max(m_suggest->sizeHintForRow(0), 16);
+    m_suggest->setFixedWidth(std::max(m_input->width(), m_suggest->sizeHintForColumn(0) + 30));
+    m_suggest->setFixedHeight(rows * rowHeight + 2 * m_suggest->frameWidth() + 2);
+    m_suggest->move(m_input->mapToGlobal(QPoint(0, m_input->height())));
+    m_suggest->show();
+    m_suggest->raise();
+}
+
+void TfrmWordDesc::StopAutoComplete()
+{
+    m_suggest->hide();
+}
+
+void TfrmWordDesc::setMultiWordResultAvailable(bool available)
+{
+    m_multiResult->setVisible(available && m_role != WordDescRole::Secondary);
+}
+
+void TfrmWordDesc::chooseSuggestion(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString word = item->text();
+    m_suggest->hide();
+    m_input->setText(word);
+    m_context.originalWord = word;
+    emit suggestionChosen(word);
+    const QRect g = frameGeometry();
+    QCursor::setPos(g.right() - 120, g.top() + 20);
+}
+
+// Keys of the window's input box; true when the key is used up here.
+bool TfrmWordDesc::inputKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->type() == QEvent::KeyRelease) {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Alt:
+        case Qt::Key_Space:
+            break;
+        case Qt::Key_Backspace:
+            if (m_input->text().isEmpty() && m_mode != kModeTranslation) {
+                m_input->show();
+                m_suggest->hide();
+                break;
+            }
+            emit inputKeyReleased();
+            break;
+        default:
+            emit inputKeyReleased();
+            break;
+        }
+        return false;
+    }
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    const int n = m_suggest->count();
+    if (n == 0)
+        return true;
+    int row = m_suggest->currentRow() + (key == Qt::Key_Down ? 1 : -1);
+    if (m_suggest->currentRow() < 0)
+        row = key == Qt::Key_Down ? 0 : n - 1;
+    else if (row >= n)
+        row = 0;
+    else if (row < 0)
+        row = n - 1;
+    m_suggest->setCurrentRow(row);
+    m_input->setText(m_suggest->item(row)->text());
+    m_input->setCursorPosition(m_input->text().size());
+    return true;
+}
+
 bool TfrmWordDesc::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_input &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        if (inputKey(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         // A key that acts is consumed where it is first seen, so it is applied
@@ -183,6 +274,10 @@ bool TfrmWordDesc::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_menuLabel) {
             if (m_popupMenu)
                 m_popupMenu->popup(QCursor::pos());
+            return true;
+        }
+        if (watched == m_multiResult) {
+            emit multiWordResultRequested();
             return true;
         }
         if (watched == m_autoClose) {

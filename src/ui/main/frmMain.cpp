@@ -1,6 +1,7 @@
 #include "ui/main/frmMain.h"
 
 #include "config/settings.h"
+#include "render/multiWordPage.h"
 #include "config/transparency.h"
 #include "config/windowPlacement.h"
 #include "store/stores.h"
@@ -71,7 +72,13 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
     m_status = new TFormStatus(this);
     m_desc = new TfrmWordDesc(WordDescRole::Main, stores, dialogs);
+    m_translation = new TfrmWordDesc(WordDescRole::Translation, stores, dialogs);
+    m_desc->setStartupParking(true);
+    m_translation->setStartupParking(true);
+    for (TfrmWordDesc* w : {m_desc, m_translation})
+        w->setPopupMenu(m_popupMenu);
     connectDefinitionWindow();
+    m_dispatcher.setPhraseHandler(this);
 
     CreateMenuDictItems();
     updateVocabularyCaption();
@@ -83,6 +90,9 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    m_dispatcher.setPhraseHandler(nullptr);
+    delete m_extra;
+    delete m_translation;
     delete m_desc;
 }
 
@@ -186,6 +196,31 @@ void TMainForm::connectDefinitionWindow()
         ProcessSearch(true, m_dispatcher.SelectedDictionary);
     });
     m_desc->setMainInputText([this] { return m_q->text(); });
+    connect(m_desc, &TfrmWordDesc::tipRequested, this, &TMainForm::ShowStatusNotice);
+    connect(m_desc, &TfrmWordDesc::mainWindowToDefaultPlace, this, &TMainForm::GotoDefaultLoc);
+    // The window's input box works through the box's typing support.
+    connect(m_desc, &TfrmWordDesc::inputEdited, this, [this](const QString& text) {
+        m_q->setText(text);
+    });
+    connect(m_desc, &TfrmWordDesc::inputKeyReleased, this, [this] {
+        m_suggestForDefinition = true;
+        m_timerMain->start();
+        m_lastKeyTick = m_clock.elapsed();
+    });
+    connect(m_desc, &TfrmWordDesc::suggestionChosen, this, [this](const QString& word) {
+        m_q->setText(word);
+        ProcessSearch(false, u"AVA"_s);
+    });
+    connect(m_desc, &TfrmWordDesc::multiWordResultRequested, this, [this] {
+        if (m_unknownWords.isEmpty())
+            return;
+        MultiWordPageOptions options = multiWordOptions(false);
+        try {
+            showMultiWordPage(BuildMultiWordPage(m_stores.nodes(), m_unknownWords, options));
+        } catch (const std::exception& e) {
+            m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
+        }
+    });
 }
 
 // --- Layout ---------------------------------------------------------------
@@ -369,10 +404,8 @@ void TMainForm::jumpSideways()
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_firstShowPending) {
-        m_firstShowPending = false;
-        m_q->setFocus();
-    }
+    if (FirstShowPending)
+        FirstShow();
 }
 
 void TMainForm::changeEvent(QEvent* event)

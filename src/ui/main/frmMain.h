@@ -1,11 +1,14 @@
 #pragma once
 
 #include "dispatch/lookupDispatcher.h"
+#include "render/multiWordPage.h"
 #include "platform/dialogs.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -25,8 +28,9 @@ class TfrmWordDesc;
 // The input box: a small borderless window with the edit `q`, the suggestion
 // list `cb` and the main menu. Every lookup of the program goes through its
 // ProcessSearch, which asks the dispatcher and hands the result to the
-// definition window.
-class TMainForm : public QWidget
+// definition window. Phrases no dictionary holds come back to it as the
+// multi-word page.
+class TMainForm : public QWidget, private PhraseHandler
 {
     Q_OBJECT
 
@@ -37,6 +41,10 @@ public:
     QLineEdit* q() const { return m_q; }
     QListWidget* cb() const { return m_cb; }
     TfrmWordDesc* definitionWindow() const { return m_desc; }
+    // "MIVO Google Translate": translation pages (mode 2).
+    TfrmWordDesc* translationWindow() const { return m_translation; }
+    // The pop-up for a second entry; null until first used.
+    TfrmWordDesc* extraDefinitionWindow() const { return m_extra; }
     TFormStatus* statusBadge() const { return m_status; }
     QMenu* popupMenu() const { return m_popupMenu; }
     QMenu* dictionaryMenu() const { return m_mnuDict; }
@@ -49,8 +57,26 @@ public:
     void ProcessSearch(bool fullText, const QString& dictionary);
     void SearchWord(bool fullText, const QString& dictionary, bool recordHistory);
     // Hands the last result to the definition window: mode 1 entry or list,
-    // 4 the web page at address.
+    // 3 the multi-word page, 4 the web page at address.
     void ShowDefinition(const QString& address, int mode);
+    // Shows entry in the pop-up window near the pointer.
+    void ShowExtraDefinition(const TNodeRec& entry);
+
+    // --- Multi-word page ("Tra Tất") ---
+    // Keeps the words of passage the user does not know yet and shows them in
+    // mode 3.
+    void RunMultiLookup(const QString& passage);
+    const QStringList& unknownWords() const { return m_unknownWords; }
+    QString PendingMultiWordText;
+
+    // Lookup-flow flags read by the pop-up placement.
+    bool SkipNextCursorPlacement = false;
+    bool CursorPlacementArmed = false;
+    bool FirstShowPending = true;
+
+    // "/x" typed into the box: runs the launcher entry for x and answers
+    // whether x is one (the key is then swallowed). Unset: no launcher.
+    void setShortcutRunner(std::function<bool(QChar)> run) { m_runShortcut = std::move(run); }
 
     // --- Status badge ---
     void ShowStatus(const QString& text, const QColor& colour);
@@ -62,7 +88,8 @@ public:
 
     // --- Typing support ---
     void StopAutoComplete();
-    // One suggestion round for the text of q (two or more characters).
+    // One suggestion round for the text of q (two or more characters), into
+    // cb, or into the definition window's list while that window is typed in.
     void RunSuggestions();
 
     // --- Menus ---
@@ -96,6 +123,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // PhraseHandler: there is no translation client yet, so phrases go to the
+    // multi-word page.
+    bool TranslatePhrase(const QString& text) override;
+    bool ShowMultiWord(const QString& text) override;
+
+    // First show: ShowInput, warm-up of the definition windows.
+    void FirstShow();
+    void showMultiWordPage(const QString& body);
+    MultiWordPageOptions multiWordOptions(bool vocabularyPage) const;
+
     void buildControls();
     void buildPopupMenu();
     void connectDefinitionWindow();
@@ -107,6 +144,7 @@ private:
     void TimerMainTimer();
     void cbChange(QListWidgetItem* item);
     void moveSuggestion(int step);
+    bool shortcutKey(QKeyEvent* event);
     void placeSuggestionList();
 
     // Menus (frmMainMenus.cpp).
@@ -150,13 +188,19 @@ private:
     QAction* m_mnuKaraoke = nullptr;
 
     TfrmWordDesc* m_desc = nullptr;
+    TfrmWordDesc* m_translation = nullptr;
+    TfrmWordDesc* m_extra = nullptr;
+    bool m_extraPlaced = false;
+    QStringList m_unknownWords;
+    QString m_multiWordPage;
+    bool m_suggestForDefinition = false; // the definition window's input armed the timer
+    std::function<bool(QChar)> m_runShortcut;
     TFormStatus* m_status = nullptr;
 
     QElapsedTimer m_clock;
     qint64 m_lastKeyTick = 0;
     QChar m_jumpSide = u'R';
     bool m_hidden = false;
-    bool m_firstShowPending = true;
     bool m_mouseOverQ = false;
 };
 

@@ -102,21 +102,14 @@ void TMainForm::mnuVocabularyClick()
         return;
     }
     ShowStatusOk(u"Vốn từ..."_s);
-    MultiWordPageOptions options;
-    options.selection = m_dispatcher.SelectedDictionary;
-    options.learnedTotal = static_cast<int>(words.size());
-    options.vocabularyPage = true;
-    options.themeFolder = m_desc->context().themeFolder;
-    options.vendor = m_desc->context().vendor;
+    // The unknown-word page stays what the "Tra Tất" result image shows.
+    const QString unknownPage = m_multiWordPage;
     try {
-        const QString body = BuildMultiWordPage(m_stores.nodes(), words, options);
-        m_desc->setMode(kModeMultiWord);
-        m_desc->WB_LoadHTML(ComposeDocument(PageStyleFromSettings(), body));
-        m_desc->show();
-        m_desc->raise();
+        showMultiWordPage(BuildMultiWordPage(m_stores.nodes(), words, multiWordOptions(true)));
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
     }
+    m_multiWordPage = unknownPage;
 }
 
 void TMainForm::CreateMenuDictItems()

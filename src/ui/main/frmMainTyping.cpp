@@ -29,6 +29,7 @@ void TMainForm::StopAutoComplete()
 {
     m_timerMain->stop();
     m_cb->hide();
+    m_desc->StopAutoComplete();
 }
 
 void TMainForm::qKeyUp(QKeyEvent* event)
@@ -45,6 +46,7 @@ void TMainForm::qKeyUp(QKeyEvent* event)
     default:
         break;
     }
+    m_suggestForDefinition = false;
     m_timerMain->start();
     m_lastKeyTick = m_clock.elapsed();
 }
@@ -64,7 +66,10 @@ void TMainForm::RunSuggestions()
     if (text.size() <= 1)
         return;
     m_timerMain->stop();
-    m_cb->clear();
+    // The list under the box the user is typing in.
+    const bool forDefinition = m_suggestForDefinition && m_desc->isVisible() && !isActiveWindow();
+    QListWidget* target = forDefinition ? m_desc->suggestionBox() : m_cb;
+    target->clear();
     const QString selected = m_dispatcher.SelectedDictionary;
     const QString dictionary = selected == u"Auto"_s ? u"AVA"_s : selected;
     TAutoTotal found;
@@ -79,12 +84,14 @@ void TMainForm::RunSuggestions()
     for (const QString& word : std::as_const(found)) {
         if (word.isEmpty())
             continue;
-        m_cb->addItem(word);
+        target->addItem(word);
         const int w = metrics.horizontalAdvance(word);
         if (w > dropDownWidth)
             dropDownWidth = w + 30;
     }
-    if (m_cb->count() > 0) {
+    if (forDefinition) {
+        m_desc->openSuggestions();
+    } else if (m_cb->count() > 0) {
         m_cb->setFixedWidth(std::max(dropDownWidth, width()));
         placeSuggestionList();
         m_cb->show();
@@ -137,6 +144,19 @@ void TMainForm::cbChange(QListWidgetItem* item)
     }
 }
 
+// "/x" in the box: a launcher key. The box hides and empties for every key;
+// only a launcher key is swallowed (any other is typed into the empty box).
+bool TMainForm::shortcutKey(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    bool swallowed = false;
+    if (typed.size() == 1 && m_runShortcut)
+        swallowed = m_runShortcut(typed.front());
+    HideMivo();
+    m_q->clear();
+    return swallowed;
+}
+
 bool TMainForm::qKeyPress(QKeyEvent* event)
 {
     m_dispatcher.WordInProgress = m_q->text();
@@ -154,8 +174,17 @@ bool TMainForm::qKeyPress(QKeyEvent* event)
         if (!trimmed.isEmpty())
             ProcessSearch(false, m_dispatcher.SelectedDictionary);
         m_q->clear();
+        CursorPlacementArmed = false;
+        SkipNextCursorPlacement = true;
+        if (m_extra && m_extra->isVisible())
+            m_extra->close();
         return true;
     }
+    // Plain modifier presses are part of the next key, not a key of their own.
+    const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control ||
+                              key == Qt::Key_Alt || key == Qt::Key_Meta;
+    if (trimmed.startsWith(u'/') && !modifierOnly)
+        return shortcutKey(event);
     if (key == Qt::Key_Slash && !trimmed.isEmpty() && !trimmed.startsWith(u'/')) {
         // "word/" searches the web for the word.
         QString text = trimmed;
