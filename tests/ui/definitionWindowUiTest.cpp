@@ -520,6 +520,12 @@ TEST_F(DefinitionWindowTest, HighlightTextIsMarkedAfterTheLoad)
 TEST_F(DefinitionWindowTest, MultiWordPagesShowInModeThree)
 {
     fx->writeSetting(u"Preferences"_s, u"MainTopMost"_s, u"-1"_s);
+    for (const auto& [key, value] : {std::pair{u"Left"_s, u"120"_s}, std::pair{u"Top"_s, u"110"_s},
+                                     std::pair{u"Width"_s, u"720"_s},
+                                     std::pair{u"Height"_s, u"480"_s}})
+        fx->writeSetting(u"MIVO DefinitionMULTI_SEARCH"_s, key, value);
+    // An entry on screen first: the list still takes the list's placement.
+    ASSERT_TRUE(display(*window, entryFor(u"house"_s, u"AVA"_s)));
     MultiWordPageOptions o;
     o.themeFolder = fx->programFolder() + u"themes/classic"_s;
     o.vendor = VendorService(u"https://site.invalid/"_s, u"https://service.invalid"_s);
@@ -527,6 +533,7 @@ TEST_F(DefinitionWindowTest, MultiWordPagesShowInModeThree)
     window->DisplayMultiSearch(BuildMultiWordPage(stores->nodes(), {u"house"_s, u"mouse"_s}, o));
     ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
     EXPECT_EQ(window->mode(), kModeMultiWord);
+    EXPECT_EQ(window->geometry(), QRect(120, 110, 720, 480));
     EXPECT_FALSE(window->findChild<QLabel*>(u"ShapeInfo"_s)->isVisible());
     EXPECT_FALSE(window->findChild<QLabel*>(u"ImageAutoClose"_s)->isVisible());
     const QString text = pageText(*window);

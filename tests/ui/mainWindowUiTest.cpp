@@ -473,6 +473,26 @@ TEST_F(MainWindowTest, HistoryEndsAreReportedOnTheBadge)
     EXPECT_EQ(form->statusBadge()->text(), u" Đây là từ cuối cùng bạn tra! "_s);
 }
 
+// The definition window's quick-lookup toggles and the main menu's switches
+// are one setting each.
+TEST_F(MainWindowTest, DefinitionWindowTogglesTickTheMenu)
+{
+    ASSERT_TRUE(lookUp(u"horse"_s));
+    TfrmWordDesc* desc = form->definitionWindow();
+    for (const auto& [labelName, item] :
+         {std::pair{u"LabelDoubleClick"_s, form->doubleClickSwitch()},
+          std::pair{u"LabelSelection"_s, form->selectionSwitch()}}) {
+        SCOPED_TRACE(labelName.toStdString());
+        auto* label = desc->findChild<QLabel*>(labelName);
+        ASSERT_NE(label, nullptr);
+        const bool before = item->isChecked();
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(item->isChecked(), !before);
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(item->isChecked(), before);
+    }
+}
+
 // After start-up only the input box shows, also when the last word is looked
 // up at start (ShowInput), and that lookup writes no history.
 TEST(MainWindowStartTest, OnlyTheInputBoxShowsAfterStart)

@@ -361,10 +361,10 @@ void TfrmWordDesc::DisplayMultiSearch(const QString& body)
     InitDisplay();
     loadComposed(body);
     m_infoMarker->hide();
-    if (!isVisible()) {
-        setSizeAndLocation();
+    // The list has a placement of its own, also when the window is showing an entry.
+    setSizeAndLocation();
+    if (!isVisible())
         show();
-    }
     raise();
 }
 

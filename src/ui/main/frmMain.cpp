@@ -198,6 +198,8 @@ void TMainForm::connectDefinitionWindow()
     m_desc->setMainInputText([this] { return m_q->text(); });
     connect(m_desc, &TfrmWordDesc::tipRequested, this, &TMainForm::ShowStatusNotice);
     connect(m_desc, &TfrmWordDesc::mainWindowToDefaultPlace, this, &TMainForm::GotoDefaultLoc);
+    connect(m_desc, &TfrmWordDesc::quickLookupSwitchesChanged, this,
+            &TMainForm::updateQuickLookupSwitches);
     // The window's input box works through the box's typing support.
     connect(m_desc, &TfrmWordDesc::inputEdited, this, [this](const QString& text) {
         m_q->setText(text);

@@ -48,6 +48,9 @@ public:
     TFormStatus* statusBadge() const { return m_status; }
     QMenu* popupMenu() const { return m_popupMenu; }
     QMenu* dictionaryMenu() const { return m_mnuDict; }
+    // The "Tra nhanh" switches for double click and selection.
+    QAction* doubleClickSwitch() const { return m_mnuDoubleClick; }
+    QAction* selectionSwitch() const { return m_mnuSelection; }
     TLookupDispatcher& dispatcher() { return m_dispatcher; }
     // The last lookup's result (what the definition window was handed).
     const LookupResult& lastResult() const { return m_lastResult; }
@@ -151,6 +154,7 @@ private:
     void mnuDictAutoClick(QAction* action);
     void mnuVocabularyClick();
     void updateVocabularyCaption();
+    void updateQuickLookupSwitches();
 
     // Placement (frmMain.cpp).
     void park();
@@ -186,6 +190,8 @@ private:
     QMenu* m_mnuDict = nullptr;
     QAction* m_mnuVocabulary = nullptr;
     QAction* m_mnuKaraoke = nullptr;
+    QAction* m_mnuDoubleClick = nullptr;
+    QAction* m_mnuSelection = nullptr;
 
     TfrmWordDesc* m_desc = nullptr;
     TfrmWordDesc* m_translation = nullptr;

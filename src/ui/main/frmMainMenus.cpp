@@ -31,12 +31,13 @@ QString plainCaption(const QAction* action)
 }
 
 // A quick-lookup switch kept in the settings file.
-void addSwitch(QMenu* menu, const QString& caption, bool on, void (*store)(bool))
+QAction* addSwitch(QMenu* menu, const QString& caption, bool on, void (*store)(bool))
 {
     QAction* a = menu->addAction(caption);
     a->setCheckable(true);
     a->setChecked(on);
     QObject::connect(a, &QAction::toggled, menu, [store](bool checked) { store(checked); });
+    return a;
 }
 
 } // namespace
@@ -53,10 +54,11 @@ void TMainForm::buildPopupMenu()
               &settings::SetDoubleCtrlEnabled);
     addSwitch(hotkeys, u"Giữ phím Ctrl và nhấp chuột Phải"_s, settings::CtrlRightMouseEnabled(),
               &settings::SetCtrlRightMouseEnabled);
-    addSwitch(hotkeys, u"Tra nhanh: Nhấp đôi"_s, settings::DoubleClickEnabled(),
-              &settings::SetDoubleClickEnabled);
-    addSwitch(hotkeys, u"Tra nhanh: Bôi chọn"_s, settings::GoogleTranslateEnabled(),
-              &settings::SetGoogleTranslateEnabled);
+    m_mnuDoubleClick = addSwitch(hotkeys, u"Tra nhanh: Nhấp đôi"_s, settings::DoubleClickEnabled(),
+                                 &settings::SetDoubleClickEnabled);
+    m_mnuSelection = addSwitch(hotkeys, u"Tra nhanh: Bôi chọn"_s,
+                               settings::GoogleTranslateEnabled(),
+                               &settings::SetGoogleTranslateEnabled);
     addSwitch(hotkeys, u"Đọc ngay (Bôi là đọc) "_s, settings::QuickRead(), &settings::SetQuickRead);
     m_popupMenu->addSeparator();
 
@@ -79,6 +81,19 @@ void TMainForm::buildPopupMenu()
     QAction* quit = m_popupMenu->addAction(u"Đóng"_s);
     quit->setObjectName(u"mnuQuit"_s);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+void TMainForm::updateQuickLookupSwitches()
+{
+    // The definition window's toggles wrote the settings already.
+    const QSignalBlocker blockDouble(m_mnuDoubleClick);
+    const QSignalBlocker blockSelection(m_mnuSelection);
+    try {
+        m_mnuDoubleClick->setChecked(settings::DoubleClickEnabled());
+        m_mnuSelection->setChecked(settings::GoogleTranslateEnabled());
+    } catch (const std::exception&) {
+        // A malformed value leaves the ticks as they were.
+    }
 }
 
 void TMainForm::updateVocabularyCaption()
