@@ -3,6 +3,7 @@
 
 #include "config/configError.h"
 #include "config/settings.h"
+#include "platform/terminationSignals.h"
 #include "platform/userName.h"
 #include "store/storeError.h"
 #include "store/stores.h"
@@ -75,6 +76,10 @@ int main(int argc, char* argv[])
             form.ShowStatusTone(text, tone);
         });
         QObject::connect(&form, &mivo::TMainForm::closed, &app, &QCoreApplication::quit);
+        // Log-out or kill: the same clean close as the menu's "Đóng".
+        mivo::TerminationSignals termination;
+        QObject::connect(&termination, &mivo::TerminationSignals::terminationRequested, &form,
+                         &QWidget::close);
         QObject::connect(&server, &QLocalServer::newConnection, &form, [&server, &form] {
             while (QLocalSocket* socket = server.nextPendingConnection()) {
                 QObject::connect(socket, &QLocalSocket::disconnected, socket,

@@ -1,0 +1,75 @@
+#!/bin/bash
+# The real program on a real X server: start mivo on a fresh program folder,
+# type a word and Enter with X key events, and check that the definition
+# window opened and the lookup reached the history. A second start must hand
+# over to the first; SIGTERM must close it cleanly.
+# Usage: typedLookup.sh APP_DIR
+set -euo pipefail
+
+app=$1
+work=$(mktemp -d)
+xvfb_pid=
+mivo_pid=
+cleanup() {
+    [ -n "$mivo_pid" ] && kill "$mivo_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Polls a command for up to 30 seconds.
+wait_for() {
+    for _ in $(seq 300); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+export MIVO_PROGRAM_DIR=$work/program
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+"$app/mivo-cli" init "$MIVO_PROGRAM_DIR" >/dev/null
+printf 'house\t<p>ngôi nhà</p>\nhorse\t<p>con ngựa</p>\n' >"$work/words.tab"
+"$app/mivo-cli" import --format tab --name "Thử" "$work/words.tab" >/dev/null
+
+# A free display number from the server itself.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$work/display")
+export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+
+"$app/mivo" >"$work/mivo.log" 2>&1 &
+mivo_pid=$!
+wait_for xdotool search --onlyvisible --name '^MIVO Dictionary$' ||
+    fail "the input box did not show"
+# Start-up warms the definition windows up and closes them again.
+sleep 1
+if xdotool search --onlyvisible --name '^MIVO Definition$' >/dev/null 2>&1; then
+    fail "a definition window is showing after start-up"
+fi
+
+box=$(xdotool search --onlyvisible --name '^MIVO Dictionary$' | head -n1)
+xdotool mousemove --window "$box" 40 20 click 1
+xdotool type --delay 40 house
+xdotool key Return
+wait_for xdotool search --onlyvisible --name '^MIVO Definition$' ||
+    fail "Enter did not open the definition window"
+# Rows: id, time, dictionary, word, learned.
+history_has_house() { "$app/mivo-cli" history | cut -f3,4 | grep -qx "Thử	house"; }
+wait_for history_has_house || fail "the lookup is not in the history: $("$app/mivo-cli" history)"
+
+# A second start hands over to the first and ends at once.
+timeout 20 "$app/mivo" || fail "the second start did not end cleanly"
+kill -0 "$mivo_pid" || fail "the first instance ended"
+
+kill -TERM "$mivo_pid"
+status=0
+wait "$mivo_pid" || status=$?
+mivo_pid=
+[ "$status" -eq 0 ] || fail "mivo ended with status $status after SIGTERM"
+# Closed cleanly: the single-instance socket is gone, the stores still open.
+history_has_house || fail "history unreadable after close"
+echo "typed lookup under X: ok"
