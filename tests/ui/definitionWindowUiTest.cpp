@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -410,6 +411,38 @@ TEST(PopupPositionTest, FollowsThePointerOrTheMainWindow)
 }
 
 } // namespace
+
+TEST(PopupPositionTest, InputBoxComesUpBesideThePointer)
+{
+    const QSize box(180, 42);
+    const QRect area(0, 0, 1280, 800);
+    struct Case
+    {
+        QPoint cursor;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QPoint(600, 400), QPoint(600 + 10 - 180, 400 - 42 - 42)},
+        {QPoint(50, 30), QPoint(10, 10)},                 // kept inside at the top left
+        {QPoint(1279, 700), QPoint(1270 - 180, 700 - 84)}, // and at the right edge
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InputBoxNearPointer(c.cursor, box, area), c.expected) << c.cursor.x();
+}
+
+TEST_F(DefinitionWindowTest, MaximiseAndRestoreSwapTheImage)
+{
+    ASSERT_TRUE(display(*window, entryFor(u"house"_s, u"AVA"_s)));
+    auto* image = window->findChild<QLabel*>(u"ImageMaximize"_s);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->toolTip(), u"Phóng to"_s);
+    QTest::mouseClick(image, Qt::LeftButton);
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(image->toolTip(), u"Phục hồi"_s);
+    QTest::mouseClick(image, Qt::LeftButton);
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(image->toolTip(), u"Phóng to"_s);
+}
 
 TEST_F(DefinitionWindowTest, ToolbarTogglesFollowTheSettings)
 {

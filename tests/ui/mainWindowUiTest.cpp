@@ -7,6 +7,7 @@
 #include "store/historiesDatabase.h"
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"
+#include "ui/definition/widgetPlacement.h"
 #include "ui/main/frmMain.h"
 #include "ui/prefs/frmStatus.h"
 
@@ -16,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -491,6 +494,23 @@ TEST_F(MainWindowTest, DefinitionWindowTogglesTickTheMenu)
         QTest::mouseClick(label, Qt::LeftButton);
         EXPECT_EQ(item->isChecked(), before);
     }
+}
+
+// The definition window's search image calls the empty box up beside the pointer.
+TEST_F(MainWindowTest, TheSearchImageCallsTheBoxUp)
+{
+    ASSERT_TRUE(lookUp(u"house"_s));
+    form->HideMivo();
+    form->q()->setText(u"old text"_s);
+    auto* search = form->definitionWindow()->findChild<QLabel*>(u"ImageSearch"_s);
+    ASSERT_NE(search, nullptr);
+    QCursor::setPos(700, 500);
+    QTest::mouseClick(search, Qt::LeftButton);
+    EXPECT_TRUE(form->q()->text().isEmpty());
+    EXPECT_FALSE(form->IsHiding());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->pos(), InputBoxNearPointer(QCursor::pos(), form->size(), area));
+    form->GotoDefaultLoc();
 }
 
 // After start-up only the input box shows, also when the last word is looked

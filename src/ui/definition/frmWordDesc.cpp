@@ -178,9 +178,13 @@ void TfrmWordDesc::buildControls()
     m_multiResult =
         toolLabel(m_toolbar, u"Tra Tất"_s, u"Kết quả \"Tra Tất\""_s, u"ImageMultiSearchResult"_s);
     m_multiResult->hide();
+    m_search = toolLabel(m_toolbar, u"⌕"_s, u"Mở ô nhập"_s, u"ImageSearch"_s);
     m_input = new QLineEdit(m_toolbar);
     m_input->setObjectName(u"EditWord"_s);
     m_input->setFixedWidth(140);
+    m_clear = toolLabel(m_toolbar, u"⌫"_s, u"Clear"_s, u"ImageClear"_s);
+    m_minimise = toolLabel(m_toolbar, u"_"_s, u"Thu nhỏ"_s, u"ImageMinimize"_s);
+    m_maximise = toolLabel(m_toolbar, QString(), QString(), u"ImageMaximize"_s);
     m_close = toolLabel(m_toolbar, u"×"_s, u"Đóng"_s, u"ImageClose"_s);
 
     bar->addWidget(m_menuLabel);
@@ -192,20 +196,29 @@ void TfrmWordDesc::buildControls()
     bar->addStretch(1);
     bar->addWidget(m_autoClose);
     bar->addWidget(m_multiResult);
+    bar->addWidget(m_search);
     bar->addWidget(m_input);
+    bar->addWidget(m_clear);
+    bar->addWidget(m_minimise);
+    bar->addWidget(m_maximise);
     bar->addWidget(m_close);
     for (QWidget* w :
          {static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_previous),
           static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_close),
           static_cast<QWidget*>(m_infoMarker), static_cast<QWidget*>(m_autoClose),
           static_cast<QWidget*>(m_doubleClick), static_cast<QWidget*>(m_selectionLookup),
-          static_cast<QWidget*>(m_multiResult)})
+          static_cast<QWidget*>(m_multiResult), static_cast<QWidget*>(m_search),
+          static_cast<QWidget*>(m_clear), static_cast<QWidget*>(m_minimise),
+          static_cast<QWidget*>(m_maximise)})
         w->installEventFilter(this);
+    updateMaximiseImage();
     // The main window's filter already sees every event of the program.
     if (role() != WordDescRole::Main)
         m_input->installEventFilter(this);
-    // The secondary window has no input box of its own.
+    // The secondary window has no input box or search image of its own.
     m_input->setVisible(m_role != WordDescRole::Secondary);
+    m_search->setVisible(m_role != WordDescRole::Secondary);
+    m_clear->setVisible(m_role != WordDescRole::Secondary);
     connect(m_input, &QLineEdit::returnPressed, this, [this] {
         const QString text = m_input->text().trimmed();
         if (!text.isEmpty())
@@ -506,6 +519,13 @@ void TfrmWordDesc::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     layoutToolbar();
     savePlacementAfterChange();
+}
+
+void TfrmWordDesc::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        updateMaximiseImage();
 }
 
 void TfrmWordDesc::showEvent(QShowEvent* event)

@@ -182,6 +182,8 @@ signals:
     void suggestionChosen(const QString& word);
     // The "Tra Tất" result image: show the unknown-word page again.
     void multiWordResultRequested();
+    // The search image: the input box comes up near the pointer, empty.
+    void inputBoxRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -189,6 +191,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -202,6 +205,8 @@ private:
     bool handleKey(QKeyEvent* event);
     bool inputKey(QKeyEvent* event);
     void chooseSuggestion(QListWidgetItem* item);
+    void toggleMaximised();
+    void updateMaximiseImage();
     void savePlacementAfterChange();
     void loadComposed(const QString& body);
 
@@ -228,6 +233,10 @@ private:
     QLabel* m_menuLabel = nullptr;
     QLabel* m_autoClose = nullptr;
     QLabel* m_multiResult = nullptr;
+    QLabel* m_search = nullptr;
+    QLabel* m_clear = nullptr;
+    QLabel* m_minimise = nullptr;
+    QLabel* m_maximise = nullptr;
     QListWidget* m_suggest = nullptr;
     bool m_startupParking = false;
     QLabel* m_doubleClick = nullptr;

@@ -152,6 +152,23 @@ bool TfrmWordDesc::handleKey(QKeyEvent* event)
     }
 }
 
+void TfrmWordDesc::toggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+    updateMaximiseImage();
+}
+
+// One image for the two states: "Phục hồi" while maximised, "Phóng to" otherwise.
+void TfrmWordDesc::updateMaximiseImage()
+{
+    const bool maximised = isMaximized();
+    m_maximise->setText(maximised ? u"❐"_s : u"□"_s);
+    m_maximise->setToolTip(maximised ? u"Phục hồi"_s : u"Phóng to"_s);
+}
+
 void TfrmWordDesc::openSuggestions()
 {
     if (m_suggest->count() == 0) {
@@ -276,6 +293,23 @@ bool TfrmWordDesc::eventFilter(QObject* watched, QEvent* event)
                 m_popupMenu->popup(QCursor::pos());
             return true;
         }
+        if (watched == m_search) {
+            emit inputBoxRequested();
+            return true;
+        }
+        if (watched == m_clear) {
+            m_input->clear();
+            m_input->setFocus();
+            return true;
+        }
+        if (watched == m_minimise) {
+            showMinimized();
+            return true;
+        }
+        if (watched == m_maximise) {
+            toggleMaximised();
+            return true;
+        }
         if (watched == m_multiResult) {
             emit multiWordResultRequested();
             return true;
@@ -303,7 +337,7 @@ bool TfrmWordDesc::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == m_toolbar) {
-        setWindowState(windowState() ^ Qt::WindowMaximized);
+        toggleMaximised();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,5 +1,7 @@
 #include "ui/definition/widgetPlacement.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -108,6 +110,18 @@ std::optional<QPoint> PopupPosition(const PopupRequest& r)
     if (r.belowMain)
         at.setY(main.y() + main.height() + 5);
     return at;
+}
+
+QPoint InputBoxNearPointer(const QPoint& cursor, const QSize& box, const QRect& workArea)
+{
+    constexpr int kInset = 10;
+    int left = cursor.x() + 10 - box.width();
+    int top = cursor.y() - 42 - box.height();
+    const int right = workArea.x() + workArea.width() - kInset;
+    const int bottom = workArea.y() + workArea.height() - kInset;
+    left = std::max(std::min(left, right - box.width()), workArea.x() + kInset);
+    top = std::max(std::min(top, bottom - box.height()), workArea.y() + kInset);
+    return QPoint(left, top);
 }
 
 } // namespace mivo

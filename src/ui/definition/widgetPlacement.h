@@ -65,4 +65,9 @@ struct PopupRequest
 // above the pointer where it would pass the work area.
 std::optional<QPoint> PopupPosition(const PopupRequest& request);
 
+// The input box called up from the definition window's search image: its right
+// edge 10 pixels right of the pointer, its bottom 42 pixels above it, kept 10
+// pixels inside the work area.
+QPoint InputBoxNearPointer(const QPoint& cursor, const QSize& box, const QRect& workArea);
+
 } // namespace mivo

@@ -10,6 +10,7 @@
 #include "ui/prefs/frmStatus.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +199,7 @@ void TMainForm::connectDefinitionWindow()
     m_desc->setMainInputText([this] { return m_q->text(); });
     connect(m_desc, &TfrmWordDesc::tipRequested, this, &TMainForm::ShowStatusNotice);
     connect(m_desc, &TfrmWordDesc::mainWindowToDefaultPlace, this, &TMainForm::GotoDefaultLoc);
+    connect(m_desc, &TfrmWordDesc::inputBoxRequested, this, &TMainForm::ShowInputBoxNearPointer);
     connect(m_desc, &TfrmWordDesc::quickLookupSwitchesChanged, this,
             &TMainForm::updateQuickLookupSwitches);
     // The window's input box works through the box's typing support.
@@ -352,6 +354,17 @@ void TMainForm::ShowInputBox()
     activateWindow();
     m_q->setFocus();
     m_q->selectAll();
+}
+
+void TMainForm::ShowInputBoxNearPointer()
+{
+    m_q->clear();
+    move(InputBoxNearPointer(QCursor::pos(), size(), workArea()));
+    m_hidden = false;
+    show();
+    raise();
+    activateWindow();
+    m_q->setFocus();
 }
 
 void TMainForm::storeGeometry()

@@ -105,6 +105,9 @@ public:
     void GotoDefaultLoc();
     // Brings the box back on screen, active, with q focused (second start).
     void ShowInputBox();
+    // Empties the box and shows it near the pointer (the definition window's
+    // search image).
+    void ShowInputBoxNearPointer();
     void SetAppearance(bool keepWidth);
     void changeWidth(int width);
     // Opacity for a transparency in percent (FormAlpha).
