@@ -37,13 +37,21 @@ void TMainForm::SearchWord(bool fullText, const QString& dictionary, bool record
     if (text.isEmpty())
         return;
     const bool show = m_dispatcher.ShowLookupResult;
+    // A search through every body can take a second on the large dictionaries.
+    const bool slow = fullText || text.endsWith(u":v"_s) || text.endsWith(u":n"_s);
+    if (slow)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     LookupResult r;
     try {
         r = m_dispatcher.SearchWord(text, fullText, dictionary, recordHistory);
     } catch (const std::exception& e) {
+        if (slow)
+            QGuiApplication::restoreOverrideCursor();
         m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
         return;
     }
+    if (slow)
+        QGuiApplication::restoreOverrideCursor();
     m_lastResult = r;
     m_q->setText(r.boxText);
     switch (r.outcome) {
