@@ -345,6 +345,7 @@ TEST_F(MainWindowTest, APhraseOpensTheMultiWordPage)
 {
     TfrmWordDesc* desc = form->definitionWindow();
     const qint64 before = historyRows();
+    const QImage previous = desc->browser()->grab().toImage();
     QSignalSpy complete(desc, &TfrmWordDesc::documentComplete);
     form->q()->setText(u"the hotel, the horse"_s);
     QTest::keyClick(form->q(), Qt::Key_Return);
@@ -357,6 +358,8 @@ TEST_F(MainWindowTest, APhraseOpensTheMultiWordPage)
     EXPECT_TRUE(text.contains(u"con ngựa"_s));
     EXPECT_TRUE(text.contains(u"khách sạn"_s));
     EXPECT_EQ(historyRows(), before);
+    waitUntil([&] { return desc->browser()->grab().toImage() != previous; });
+    EXPECT_TRUE(desc->grab().save(screenshot(u"mainwindow-multiword.png"_s)));
 
     // The toolbar's result image brings the list back after another page.
     ASSERT_TRUE(lookUp(u"house"_s));
@@ -396,6 +399,8 @@ TEST_F(MainWindowTest, TheExtraWindowShowsAnEntryUntilEnter)
     EXPECT_FALSE(extra->inputBox()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return !extra->isLoading(); }));
     EXPECT_EQ(extra->currentEntry().title, u"horse"_s);
+    EXPECT_FALSE(extra->findChild<QLabel*>(u"LabelMenu"_s)->isVisible());
+    EXPECT_TRUE(extra->grab().save(screenshot(u"extra-window-entry.png"_s)));
 
     // Moving it is not remembered.
     extra->move(extra->x() + 40, extra->y() + 30);

@@ -94,7 +94,7 @@ QLabel* toolLabel(QWidget* parent, const QString& text, const QString& hint, con
     label->setObjectName(name);
     label->setToolTip(hint);
     label->setCursor(Qt::PointingHandCursor);
-    label->setStyleSheet(u"QLabel { color: #42c0fb; font-weight: bold; padding: 0 3px; }"
+    label->setStyleSheet(u"QLabel { color: #42c0fb; padding: 0 2px; }"
                          u"QLabel:hover { color: #fe6d85; }"_s);
     return label;
 }
@@ -163,7 +163,7 @@ void TfrmWordDesc::buildControls()
     m_toolbar->setToolTip(u"Di chuyển đến vị trí thích hợp"_s);
     auto* bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(4, 1, 20, 1);
-    bar->setSpacing(4);
+    bar->setSpacing(2);
 
     m_menuLabel = toolLabel(m_toolbar, u"Menu"_s, u"Menu"_s, u"LabelMenu"_s);
     m_previous = toolLabel(m_toolbar, u"<"_s, u"Từ trước (phím tắt: <-)"_s, u"LabelPrevious"_s);
@@ -181,7 +181,7 @@ void TfrmWordDesc::buildControls()
     m_search = toolLabel(m_toolbar, u"⌕"_s, u"Mở ô nhập"_s, u"ImageSearch"_s);
     m_input = new QLineEdit(m_toolbar);
     m_input->setObjectName(u"EditWord"_s);
-    m_input->setFixedWidth(140);
+    m_input->setFixedWidth(110);
     m_clear = toolLabel(m_toolbar, u"⌫"_s, u"Clear"_s, u"ImageClear"_s);
     m_minimise = toolLabel(m_toolbar, u"_"_s, u"Thu nhỏ"_s, u"ImageMinimize"_s);
     m_maximise = toolLabel(m_toolbar, QString(), QString(), u"ImageMaximize"_s);
@@ -295,6 +295,7 @@ void TfrmWordDesc::layoutToolbar()
     m_infoMarker->setStyleSheet(marker.on ? u"background: lime;"_s : u"background: black;"_s);
     m_previous->setVisible(m_role != WordDescRole::Secondary);
     m_next->setVisible(m_role != WordDescRole::Secondary);
+    m_menuLabel->setVisible(m_role != WordDescRole::Secondary);
 
     // The stop picture while the flag is on, the start picture while it is off.
     const bool autoClose = autoCloseFlag();
