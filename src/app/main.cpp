@@ -30,7 +30,7 @@ bool handedToRunningInstance(const QString& name)
     socket.connectToServer(name);
     if (!socket.waitForConnected(1000))
         return false;
-    socket.write("show\n");
+    socket.write("ShowInput\n");
     socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
     return true;
@@ -80,11 +80,20 @@ int main(int argc, char* argv[])
         mivo::TerminationSignals termination;
         QObject::connect(&termination, &mivo::TerminationSignals::terminationRequested, &form,
                          &QWidget::close);
+        // One command per line: the caption of a command button. A second
+        // start sends "ShowInput"; the quick-lookup captions come with the
+        // hook helper and are ignored until then.
         QObject::connect(&server, &QLocalServer::newConnection, &form, [&server, &form] {
             while (QLocalSocket* socket = server.nextPendingConnection()) {
                 QObject::connect(socket, &QLocalSocket::disconnected, socket,
                                  &QObject::deleteLater);
-                form.ShowInputBox();
+                QObject::connect(socket, &QLocalSocket::readyRead, &form, [socket, &form] {
+                    while (socket->canReadLine()) {
+                        const QByteArray caption = socket->readLine(256).trimmed();
+                        if (caption == "ShowInput")
+                            form.ShowInputBox();
+                    }
+                });
             }
         });
         form.show();

@@ -61,9 +61,16 @@ wait_for xdotool search --onlyvisible --name '^MIVO Definition$' ||
 history_has_house() { "$app/mivo-cli" history | cut -f3,4 | grep -qx "Thử	house"; }
 wait_for history_has_house || fail "the lookup is not in the history: $("$app/mivo-cli" history)"
 
-# A second start hands over to the first and ends at once.
+# A second start hands over to the first and ends at once; the first brings
+# its parked box back on screen.
+xdotool windowmove "$box" -1500 -1500
+box_x() { xdotool getwindowgeometry --shell "$box" | sed -n 's/^X=//p'; }
+box_on_screen() { [ "$(box_x)" -ge 0 ]; }
+box_parked() { [ "$(box_x)" -eq -1500 ]; }
+wait_for box_parked || fail "the box could not be parked"
 timeout 20 "$app/mivo" || fail "the second start did not end cleanly"
 kill -0 "$mivo_pid" || fail "the first instance ended"
+wait_for box_on_screen || fail "the second start did not bring the box back"
 
 kill -TERM "$mivo_pid"
 status=0
