@@ -10,6 +10,7 @@
 #include "ui/definition/widgetPlacement.h"
 #include "ui/main/frmMain.h"
 #include "ui/prefs/frmStatus.h"
+#include "ui/suggestionList.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,12 +12,12 @@
 #include "store/stores.h"
 #include "ui/definition/pageBridge.h"
 #include "ui/definition/widgetPlacement.h"
+#include "ui/suggestionList.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -237,15 +237,8 @@ void TfrmWordDesc::buildControls()
         }
     });
 
-    // Like the input box's list: drops down under the box without taking the
-    // focus from it.
-    m_suggest = new QListWidget(this);
+    m_suggest = new SuggestionList(this);
     m_suggest->setObjectName(u"cbWord"_s);
-    m_suggest->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                              Qt::WindowDoesNotAcceptFocus);
-    m_suggest->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_suggest->setFocusPolicy(Qt::NoFocus);
-    m_suggest->hide();
     connect(m_suggest, &QListWidget::itemClicked, this, &TfrmWordDesc::chooseSuggestion);
 
     m_browser = new QWebEngineView(this);

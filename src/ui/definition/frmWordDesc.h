@@ -11,7 +11,6 @@
 #include <memory>
 
 class QLabel;
-class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QLineEdit;
@@ -22,6 +21,7 @@ namespace mivo {
 
 class Dialogs;
 class Stores;
+class SuggestionList;
 class TMyExternal;
 class WidgetPlacement;
 struct PopupRequest;
@@ -126,7 +126,7 @@ public:
     // The window's own input box and its suggestion list (the main window
     // fills the list while the user types here).
     QLineEdit* inputBox() const { return m_input; }
-    QListWidget* suggestionBox() const { return m_suggest; }
+    SuggestionList* suggestionBox() const { return m_suggest; }
     // Places and opens the suggestion list under the input box; closes it when empty.
     void openSuggestions();
     // Closes the suggestion list (the main window stops its timer itself).
@@ -237,7 +237,7 @@ private:
     QLabel* m_clear = nullptr;
     QLabel* m_minimise = nullptr;
     QLabel* m_maximise = nullptr;
-    QListWidget* m_suggest = nullptr;
+    SuggestionList* m_suggest = nullptr;
     bool m_startupParking = false;
     QLabel* m_doubleClick = nullptr;
     QLabel* m_selectionLookup = nullptr;

@@ -5,6 +5,7 @@
 #include "config/configError.h"
 #include "config/settings.h"
 #include "platform/dialogs.h"
+#include "ui/suggestionList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QUrl>
 #include <QWebEngineView>
@@ -171,18 +171,7 @@ void TfrmWordDesc::updateMaximiseImage()
 
 void TfrmWordDesc::openSuggestions()
 {
-    if (m_suggest->count() == 0) {
-        m_suggest->hide();
-        return;
-    }
-    constexpr int kVisibleRows = 30;
-    const int rows = std::min(m_suggest->count(), kVisibleRows);
-    const int rowHeight = std::max(m_suggest->sizeHintForRow(0), 16);
-    m_suggest->setFixedWidth(std::max(m_input->width(), m_suggest->sizeHintForColumn(0) + 30));
-    m_suggest->setFixedHeight(rows * rowHeight + 2 * m_suggest->frameWidth() + 2);
-    m_suggest->move(m_input->mapToGlobal(QPoint(0, m_input->height())));
-    m_suggest->show();
-    m_suggest->raise();
+    m_suggest->openBelow(*m_input, m_input->width());
 }
 
 void TfrmWordDesc::StopAutoComplete()
@@ -238,19 +227,11 @@ bool TfrmWordDesc::inputKey(QKeyEvent* event)
     }
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return false;
-    const int n = m_suggest->count();
-    if (n == 0)
-        return true;
-    int row = m_suggest->currentRow() + (key == Qt::Key_Down ? 1 : -1);
-    if (m_suggest->currentRow() < 0)
-        row = key == Qt::Key_Down ? 0 : n - 1;
-    else if (row >= n)
-        row = 0;
-    else if (row < 0)
-        row = n - 1;
-    m_suggest->setCurrentRow(row);
-    m_input->setText(m_suggest->item(row)->text());
-    m_input->setCursorPosition(m_input->text().size());
+    const QString word = m_suggest->step(key == Qt::Key_Down ? 1 : -1);
+    if (!word.isEmpty()) {
+        m_input->setText(word);
+        m_input->setCursorPosition(word.size());
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/widgetPlacement.h"
 #include "ui/prefs/frmStatus.h"
+#include "ui/suggestionList.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -117,16 +118,9 @@ void TMainForm::buildControls()
     m_q->installEventFilter(this);
     connect(m_q, &QLineEdit::textChanged, this, &TMainForm::qChange);
 
-    // The suggestion list drops down under the box without taking the focus
-    // from q, so typing goes on while it is open.
-    m_cb = new QListWidget(this);
+    m_cb = new SuggestionList(this);
     m_cb->setObjectName(u"cb"_s);
-    m_cb->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::WindowDoesNotAcceptFocus);
-    m_cb->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_cb->setFocusPolicy(Qt::NoFocus);
     m_cb->setToolTip(u"Gõ Ctrl+Enter nếu bạn muốn Search Google"_s);
-    m_cb->hide();
     connect(m_cb, &QListWidget::itemClicked, this, &TMainForm::cbChange);
 
     m_clearButton = new QToolButton(this);
@@ -390,7 +384,7 @@ void TMainForm::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     if (m_cb->isVisible())
-        placeSuggestionList();
+        m_cb->openBelow(*this, width());
     if (isVisible() && !IsHiding())
         m_storeTimer->start();
 }

@@ -13,7 +13,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QTimer;
@@ -22,6 +21,7 @@ class QToolButton;
 namespace mivo {
 
 class Stores;
+class SuggestionList;
 class TFormStatus;
 class TfrmWordDesc;
 
@@ -39,7 +39,7 @@ public:
     ~TMainForm() override;
 
     QLineEdit* q() const { return m_q; }
-    QListWidget* cb() const { return m_cb; }
+    SuggestionList* cb() const { return m_cb; }
     TfrmWordDesc* definitionWindow() const { return m_desc; }
     // "MIVO Google Translate": translation pages (mode 2).
     TfrmWordDesc* translationWindow() const { return m_translation; }
@@ -151,7 +151,6 @@ private:
     void cbChange(QListWidgetItem* item);
     void moveSuggestion(int step);
     bool shortcutKey(QKeyEvent* event);
-    void placeSuggestionList();
 
     // Menus (frmMainMenus.cpp).
     void mnuDictAutoClick(QAction* action);
@@ -179,7 +178,7 @@ private:
     LookupResult m_lastResult;
 
     QLineEdit* m_q = nullptr;
-    QListWidget* m_cb = nullptr;
+    SuggestionList* m_cb = nullptr;
     QWidget* m_panelCover = nullptr;
     QWidget* m_panelMainMenu = nullptr;
     QLabel* m_labelMenu = nullptr;

@@ -24,6 +24,30 @@
 using namespace Qt::StringLiterals;
 
 namespace mivo {
+namespace {
+
+// The busy cursor for the life of a scope, when asked for.
+class WaitCursor
+{
+public:
+    explicit WaitCursor(bool on) : m_on(on)
+    {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_on;
+};
+
+} // namespace
 
 void TMainForm::ProcessSearch(bool fullText, const QString& dictionary)
 {
@@ -37,21 +61,15 @@ void TMainForm::SearchWord(bool fullText, const QString& dictionary, bool record
     if (text.isEmpty())
         return;
     const bool show = m_dispatcher.ShowLookupResult;
-    // A search through every body can take a second on the large dictionaries.
-    const bool slow = fullText || text.endsWith(u":v"_s) || text.endsWith(u":n"_s);
-    if (slow)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     LookupResult r;
     try {
+        // A search through every body can take a second on the large dictionaries.
+        const WaitCursor wait(fullText || text.endsWith(u":v"_s) || text.endsWith(u":n"_s));
         r = m_dispatcher.SearchWord(text, fullText, dictionary, recordHistory);
     } catch (const std::exception& e) {
-        if (slow)
-            QGuiApplication::restoreOverrideCursor();
         m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
         return;
     }
-    if (slow)
-        QGuiApplication::restoreOverrideCursor();
     m_lastResult = r;
     m_q->setText(r.boxText);
     switch (r.outcome) {

@@ -7,6 +7,7 @@
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
+#include "ui/suggestionList.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -21,7 +22,6 @@ namespace mivo {
 namespace {
 
 constexpr qint64 kSuggestDelayMs = 500;
-constexpr int kVisibleRows = 30;
 
 } // namespace
 
@@ -68,7 +68,7 @@ void TMainForm::RunSuggestions()
     m_timerMain->stop();
     // The list under the box the user is typing in.
     const bool forDefinition = m_suggestForDefinition && m_desc->isVisible() && !isActiveWindow();
-    QListWidget* target = forDefinition ? m_desc->suggestionBox() : m_cb;
+    SuggestionList* target = forDefinition ? m_desc->suggestionBox() : m_cb;
     target->clear();
     const QString selected = m_dispatcher.SelectedDictionary;
     const QString dictionary = selected == u"Auto"_s ? u"AVA"_s : selected;
@@ -89,42 +89,20 @@ void TMainForm::RunSuggestions()
         if (w > dropDownWidth)
             dropDownWidth = w + 30;
     }
-    if (forDefinition) {
+    if (forDefinition)
         m_desc->openSuggestions();
-    } else if (m_cb->count() > 0) {
-        m_cb->setFixedWidth(std::max(dropDownWidth, width()));
-        placeSuggestionList();
-        m_cb->show();
-        m_cb->raise();
-    } else {
-        m_cb->hide();
-    }
+    else
+        m_cb->openBelow(*this, std::max(dropDownWidth, width()));
     m_lastKeyTick = m_clock.elapsed();
-}
-
-void TMainForm::placeSuggestionList()
-{
-    const int rows = std::min(m_cb->count(), kVisibleRows);
-    const int rowHeight = std::max(m_cb->sizeHintForRow(0), 16);
-    m_cb->setFixedHeight(rows * rowHeight + 2 * m_cb->frameWidth() + 2);
-    m_cb->move(mapToGlobal(QPoint(0, height())));
 }
 
 void TMainForm::moveSuggestion(int step)
 {
-    const int n = m_cb->count();
-    if (n == 0)
+    const QString word = m_cb->step(step);
+    if (word.isEmpty())
         return;
-    int row = m_cb->currentRow() + step;
-    if (m_cb->currentRow() < 0)
-        row = step > 0 ? 0 : n - 1;
-    else if (row >= n)
-        row = 0;
-    else if (row < 0)
-        row = n - 1;
-    m_cb->setCurrentRow(row);
-    m_q->setText(m_cb->item(row)->text());
-    m_q->setCursorPosition(m_q->text().size());
+    m_q->setText(word);
+    m_q->setCursorPosition(word.size());
 }
 
 void TMainForm::cbChange(QListWidgetItem* item)
