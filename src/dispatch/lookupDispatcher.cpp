@@ -23,7 +23,8 @@ const QString kGrammar = u"grammar"_s;
 } // namespace
 
 TLookupDispatcher::TLookupDispatcher(Stores& stores, Dialogs& dialogs)
-    : m_stores(stores), m_dialogs(dialogs), m_vendor(VendorService::FromSettings())
+    : m_stores(stores), m_dialogs(dialogs), m_vendor(VendorService::FromSettings()),
+      m_hosts(WebHosts::FromSettings())
 {
 }
 
@@ -219,7 +220,7 @@ bool TLookupDispatcher::fallBack(LookupResult& r, const QString& dictionary)
         }
     }
 
-    e = NotFoundEntry(word, SelectedDictionary, m_vendor);
+    e = NotFoundEntry(word, SelectedDictionary, m_vendor, m_hosts);
     ListResult = false;
     return true;
 }

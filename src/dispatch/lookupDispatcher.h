@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/vendorService.h"
+#include "net/webHosts.h"
 #include "store/historiesDatabase.h"
 #include "store/nodeRec.h"
 
@@ -52,14 +53,6 @@ struct LookupResult
     qint64 historyId = 0;       // id of the history row written; 0 when none
 };
 
-// The web pages the directive suffixes open. The hosts are ours to choose.
-struct WebSearchHosts
-{
-    QString translation = QStringLiteral("https://translate.google.com");
-    QString webSearch = QStringLiteral("https://www.google.com");
-    QString secondSearch = QStringLiteral("https://www.bing.com");
-};
-
 class TLookupDispatcher
 {
 public:
@@ -89,7 +82,7 @@ public:
 
     void setPhraseHandler(PhraseHandler* handler) { m_phrases = handler; }
     void setVendor(const VendorService& vendor) { m_vendor = vendor; }
-    void setWebSearchHosts(const WebSearchHosts& hosts) { m_hosts = hosts; }
+    void setWebHosts(const WebHosts& hosts) { m_hosts = hosts; }
 
     // The address a directive opens, or "" when suffix is not one of those
     // that open a page ("t", "g", "b", "d", "m").
@@ -108,7 +101,7 @@ private:
     Dialogs& m_dialogs;
     PhraseHandler* m_phrases = nullptr;
     VendorService m_vendor;
-    WebSearchHosts m_hosts;
+    WebHosts m_hosts;
 };
 
 } // namespace mivo

@@ -16,9 +16,6 @@ namespace {
 const QString kAuto = u"Auto"_s;
 
 // Web search engine and encyclopedia of the not-found page.
-const QString kWebSearch = u"https://www.google.com/search"_s;
-const QString kEncyclopediaVi = u"https://vi.wikipedia.org/wiki/"_s;
-const QString kEncyclopediaEn = u"https://en.wikipedia.org/wiki/"_s;
 const QString kVendorName = u"Mivo"_s;
 
 } // namespace
@@ -34,7 +31,7 @@ QString DidYouMeanTitle(const QString& selection)
 }
 
 QString BuildNotFoundBody(const QString& word, const QString& selection,
-                          const VendorService& vendor)
+                          const VendorService& vendor, const WebHosts& hosts)
 {
     const QString shown = HtmlEscape(word);
     const QString query = UrlEncodeQuery(word);
@@ -54,10 +51,12 @@ QString BuildNotFoundBody(const QString& word, const QString& selection,
         u"<div><i>Bạn có thể chủ động <b>Vét Cạn</b> bằng cách dùng chỉ thị :v (Ví dụ: tình "
         u"yêu:v) </i></div></small></li>"_s;
     out += u"<li><a href=\""_s +
-           AddressInAttribute(kWebSearch + u"?hl=vi&q="_s + query + u"&fp=1&cad=b"_s) +
+           AddressInAttribute(hosts.webSearch + u"/search?hl=vi&q="_s + query +
+                              u"&fp=1&cad=b"_s) +
            u"\" title=\"Tìm với Google\" target=\"_blank\">Google</a></li>"_s;
-    const QString encyclopedia = IsVietnameseText(word, kAuto) ? kEncyclopediaVi : kEncyclopediaEn;
-    out += u"<li><a href=\""_s + AddressInAttribute(encyclopedia + query) +
+    const QString encyclopedia =
+        IsVietnameseText(word, kAuto) ? hosts.encyclopediaVi : hosts.encyclopediaEn;
+    out += u"<li><a href=\""_s + AddressInAttribute(encyclopedia + u"/wiki/"_s + query) +
            u"\" title=\"Tìm với Wikipedia\" target=\"_blank\">Wikipedia</a></li>"_s;
     out += u"<li>Đề nghị <a href=\""_s + AddressInAttribute(vendor.siteAddress()) +
            u"\" target=\"_blank\"><b style=\"color: #FF6600; font-weight: bold;\">"_s +
@@ -69,11 +68,12 @@ QString BuildNotFoundBody(const QString& word, const QString& selection,
     return out;
 }
 
-TNodeRec NotFoundEntry(const QString& word, const QString& selection, const VendorService& vendor)
+TNodeRec NotFoundEntry(const QString& word, const QString& selection, const VendorService& vendor,
+                       const WebHosts& hosts)
 {
     TNodeRec entry;
     entry.title = kNotFoundTitle.toString();
-    entry.body = BuildNotFoundBody(word, selection, vendor);
+    entry.body = BuildNotFoundBody(word, selection, vendor, hosts);
     return entry;
 }
 

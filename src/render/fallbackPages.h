@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/vendorService.h"
+#include "net/webHosts.h"
 #include "store/nodeRec.h"
 
 #include <QString>
@@ -19,10 +20,11 @@ QString DidYouMeanTitle(const QString& selection);
 // The body of the not-found page for word, looked up in selection: the message,
 // then the exhaustive search, web search, encyclopedia and suggestion items.
 QString BuildNotFoundBody(const QString& word, const QString& selection,
-                          const VendorService& vendor);
+                          const VendorService& vendor, const WebHosts& hosts = WebHosts());
 
 // The not-found entry: headword "Rất tiếc", body BuildNotFoundBody. Not a list.
-TNodeRec NotFoundEntry(const QString& word, const QString& selection, const VendorService& vendor);
+TNodeRec NotFoundEntry(const QString& word, const QString& selection, const VendorService& vendor,
+                       const WebHosts& hosts = WebHosts());
 
 // Appends to entry.body the proposal block of word from each visible dictionary
 // (only the selected one unless selection is "Auto"); for each block found the

@@ -240,6 +240,29 @@ TEST_F(DispatcherTest, DirectivesThatOpenPages)
     EXPECT_EQ(x.entry.title, kNotFoundTitle.toString());
 }
 
+// The sites are settings: the directives and the not-found page follow them.
+TEST_F(DispatcherTest, WebSitesComeFromTheSettings)
+{
+    fx->writeSetting(u"Settings"_s, u"SearchUrl"_s, u"https://search.example/"_s);
+    fx->writeSetting(u"Settings"_s, u"SecondSearchUrl"_s, u"https://other.example"_s);
+    fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, u"https://tr.example//"_s);
+    fx->writeSetting(u"Settings"_s, u"WikiEnUrl"_s, u"https://wiki.example"_s);
+    TLookupDispatcher configured(*stores, dialogs);
+    EXPECT_EQ(configured.ProcessSearch(u"abc:g"_s, false, u"Auto"_s).address,
+              u"https://search.example/#hl=vi&q=%22abc%22"_s);
+    EXPECT_EQ(configured.ProcessSearch(u"abc:b"_s, false, u"Auto"_s).address,
+              u"https://other.example/search?q=%22abc%22"_s);
+    EXPECT_EQ(configured.ProcessSearch(u"abc:t"_s, false, u"Auto"_s).address,
+              u"https://tr.example/#view=home&op=translate&sl=en&tl=vi&text=abc"_s);
+    const QString body = configured.ProcessSearch(u"qqqzzz"_s, false, u"Auto"_s).entry.body;
+    EXPECT_TRUE(body.contains(u"href=\"https://search.example/search?hl=vi&q=qqqzzz&"_s))
+        << body.toStdString();
+    EXPECT_TRUE(body.contains(u"href=\"https://wiki.example/wiki/qqqzzz\""_s));
+    for (const QString& key :
+         {u"SearchUrl"_s, u"SecondSearchUrl"_s, u"TranslateUrl"_s, u"WikiEnUrl"_s})
+        fx->writeSetting(u"Settings"_s, key, QString());
+}
+
 TEST_F(DispatcherTest, PhrasesGoToTheHandlersOrTheNotFoundPage)
 {
     RecordingPhrases phrases;
