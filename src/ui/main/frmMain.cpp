@@ -46,6 +46,18 @@ private:
     QWidget& m_w;
 };
 
+// The small flat picture buttons of the box.
+QToolButton* imageButton(QWidget* parent, const QString& name, const QString& text,
+                         const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    return button;
+}
+
 QRect workArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -123,11 +135,7 @@ void TMainForm::buildControls()
     m_cb->setToolTip(u"Gõ Ctrl+Enter nếu bạn muốn Search Google"_s);
     connect(m_cb, &QListWidget::itemClicked, this, &TMainForm::cbChange);
 
-    m_clearButton = new QToolButton(this);
-    m_clearButton->setObjectName(u"PanelClearBtn"_s);
-    m_clearButton->setText(u"×"_s);
-    m_clearButton->setAutoRaise(true);
-    m_clearButton->setToolTip(u"Clear (Ctrl+D)"_s);
+    m_clearButton = imageButton(this, u"PanelClearBtn"_s, u"×"_s, u"Clear (Ctrl+D)"_s);
     m_clearButton->setFixedSize(kClearSize, kClearSize);
     m_clearButton->setCursor(Qt::ArrowCursor);
     m_clearButton->hide();
@@ -143,22 +151,13 @@ void TMainForm::buildControls()
     m_labelMenu->setObjectName(u"LabelMenu"_s);
     m_labelMenu->setStyleSheet(u"QLabel { color: #42c0fb; } QLabel:hover { color: #fe6d85; }"_s);
     m_labelMenu->installEventFilter(this);
-    m_imageAutoHide = new QToolButton(m_panelMainMenu);
-    m_imageAutoHide->setObjectName(u"ImageAuto_Hide"_s);
-    m_imageAutoHide->setText(u"▲"_s);
-    m_imageAutoHide->setAutoRaise(true);
-    m_imageAutoHide->setToolTip(u"Luôn hiện ô nhập: Bật"_s);
+    m_imageAutoHide = imageButton(m_panelMainMenu, u"ImageAuto_Hide"_s, u"▲"_s,
+                                  u"Luôn hiện ô nhập: Bật"_s);
     connect(m_imageAutoHide, &QToolButton::clicked, this, &TMainForm::ImageAuto_HideClick);
-    m_imageStopAutoHide = new QToolButton(m_panelMainMenu);
-    m_imageStopAutoHide->setObjectName(u"ImageStop_Auto_Hide"_s);
-    m_imageStopAutoHide->setText(u"△"_s);
-    m_imageStopAutoHide->setAutoRaise(true);
-    m_imageStopAutoHide->setToolTip(u"Luôn hiện ô nhập: Tắt"_s);
+    m_imageStopAutoHide = imageButton(m_panelMainMenu, u"ImageStop_Auto_Hide"_s, u"△"_s,
+                                      u"Luôn hiện ô nhập: Tắt"_s);
     connect(m_imageStopAutoHide, &QToolButton::clicked, this, &TMainForm::ImageStop_Auto_HideClick);
-    m_imageClose = new QToolButton(m_panelMainMenu);
-    m_imageClose->setObjectName(u"ImageClose"_s);
-    m_imageClose->setText(u"✕"_s);
-    m_imageClose->setAutoRaise(true);
+    m_imageClose = imageButton(m_panelMainMenu, u"ImageClose"_s, u"✕"_s, QString());
     connect(m_imageClose, &QToolButton::clicked, this, &TMainForm::ImageCloseClick);
 
     m_labelMenu->setGeometry(0, 0, 34, 16);
