@@ -1,4 +1,5 @@
 #include "lookupFixture.h"
+#include "storeTestHelpers.h"
 
 #include "config/programFolder.h"
 #include "store/catalogue.h"
@@ -38,14 +39,6 @@ TNodeRec markedRecord()
     r.composer = u"old composer"_s;
     r.related = u"old related"_s;
     return r;
-}
-
-QStringList namesOf(const TDictTotal& list)
-{
-    QStringList names;
-    for (const TDictRec& r : list)
-        names.append(r.name);
-    return names;
 }
 
 class LookupWordTest : public LookupTest

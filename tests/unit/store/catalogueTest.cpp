@@ -1,4 +1,5 @@
 #include "fixtureBuilder.h"
+#include "storeTestHelpers.h"
 
 #include "store/dictPaths.h"
 #include "store/nodesDatabase.h"
@@ -14,14 +15,6 @@ using namespace mivo::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList namesOf(const TDictTotal& list)
-{
-    QStringList names;
-    for (const TDictRec& r : list)
-        names.append(r.name);
-    return names;
-}
 
 // 70 visible rows whose ord runs against their did, plus the rows that must
 // never be listed: "Auto", "karaoke" without its file, a hidden one.

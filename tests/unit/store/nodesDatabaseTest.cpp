@@ -18,14 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList namesOf(const TDictTotal& list)
-{
-    QStringList names;
-    for (const TDictRec& r : list)
-        names.append(r.name);
-    return names;
-}
-
 // Dictionaries in a data directory apart from the program folder, whose dic/
 // holds only the pristine user files. One open dictionary store for the suite.
 class NodesDatabaseTest : public ::testing::Test

@@ -15,14 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList namesOf(const TDictTotal& list)
-{
-    QStringList names;
-    for (const TDictRec& r : list)
-        names.append(r.name);
-    return names;
-}
-
 // An installed program folder: AVA, the personal dictionary, pristine user
 // files, everything in the program folder's dic/.
 class StoresTest : public ::testing::Test
