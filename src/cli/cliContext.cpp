@@ -58,16 +58,18 @@ QString CliContext::chosenDictionary()
         name = nodes.CurrentDictionary();
     if (name.isEmpty())
         name = automatic;
+    if (name != automatic)
+        nodes.EnsureAttached(name);
     if (name != automatic && !nodes.IsAttached(name))
         throw UsageError(u"Không có từ điển \""_s + name + u"\" (hoặc từ điển đang ẩn)."_s);
     return name;
 }
 
-Stores& CliContext::stores()
+Stores& CliContext::stores(Stores::Attach attach)
 {
     if (!m_stores) {
         auto stores = std::make_unique<Stores>();
-        if (!stores->OpenStores(m_dialogs))
+        if (!stores->OpenStores(m_dialogs, attach))
             throw std::runtime_error("Không mở được dữ liệu của chương trình.");
         m_stores = std::move(stores);
     }

@@ -50,9 +50,10 @@ public:
     // current one, else "Auto"; UsageError when it is not usable.
     QString chosenDictionary();
 
-    // Opens the stores once (start-up checks, catalogue, attachments).
-    // Throws std::runtime_error when the program folder holds no usable data.
-    Stores& stores();
+    // Opens the stores once (start-up checks, catalogue, attachments); the
+    // first call decides how dictionaries are attached. Throws
+    // std::runtime_error when the program folder holds no usable data.
+    Stores& stores(Stores::Attach attach = Stores::Attach::All);
 
 private:
     QStringList m_args;

@@ -48,12 +48,23 @@ void lookupIn(TNodesDatabase& nodes, const QString& word, const QString& dict, T
 QJsonObject toJson(const TNodeRec& e)
 {
     return QJsonObject{
-        {u"nid"_s, e.nid},           {u"dict"_s, e.dict},         {u"dic_name"_s, e.dic_name},
-        {u"title"_s, e.title},       {u"body"_s, e.body},         {u"original"_s, e.original},
-        {u"created"_s, e.created},   {u"changed"_s, e.changed},   {u"phonetic"_s, e.phonetic},
-        {u"synonyms"_s, e.synonyms}, {u"antonyms"_s, e.antonyms}, {u"picture"_s, e.picture},
-        {u"has_sound"_s, int(e.has_sound)}, {u"link_id"_s, e.link_id},
-        {u"highlight"_s, e.highlight}, {u"composer"_s, e.composer}, {u"related"_s, e.related},
+        {u"nid"_s, e.nid},
+        {u"dict"_s, e.dict},
+        {u"dic_name"_s, e.dic_name},
+        {u"title"_s, e.title},
+        {u"body"_s, e.body},
+        {u"original"_s, e.original},
+        {u"created"_s, e.created},
+        {u"changed"_s, e.changed},
+        {u"phonetic"_s, e.phonetic},
+        {u"synonyms"_s, e.synonyms},
+        {u"antonyms"_s, e.antonyms},
+        {u"picture"_s, e.picture},
+        {u"has_sound"_s, int(e.has_sound)},
+        {u"link_id"_s, e.link_id},
+        {u"highlight"_s, e.highlight},
+        {u"composer"_s, e.composer},
+        {u"related"_s, e.related},
     };
 }
 
@@ -61,6 +72,9 @@ int runLookup(CliContext& ctx)
 {
     const bool html = ctx.takeFlag(u"--html"_s);
     const bool json = ctx.takeFlag(u"--json"_s);
+    // One word needs the main store and the dictionaries up to the one that
+    // holds it, nothing else.
+    ctx.stores(Stores::Attach::OnDemand);
     const QString dict = ctx.chosenDictionary();
     const QString typed = ctx.takeArgument(u"WORD"_s);
     // A scripture reference ends in verse digits that normalisation would cut
@@ -198,11 +212,9 @@ const CommandRegistrar wildcardCommand(
 const CommandRegistrar fulltextCommand({u"fulltext"_s, u"TEXT [--dict TÊN] [--html]"_s,
                                         u"tìm vét cạn trong từ và nghĩa"_s, runFullText});
 const CommandRegistrar historyCommand({u"history"_s, u"[--limit N]"_s,
-                                       u"các từ đã tra gần đây nhất (mặc định 20)"_s,
-                                       runHistory});
+                                       u"các từ đã tra gần đây nhất (mặc định 20)"_s, runHistory});
 const CommandRegistrar baseformCommand({u"baseform"_s, u"WORD"_s,
-                                        u"dạng gốc của một từ tiếng Anh biến đổi"_s,
-                                        runBaseForm});
+                                        u"dạng gốc của một từ tiếng Anh biến đổi"_s, runBaseForm});
 
 } // namespace
 } // namespace mivo::cli

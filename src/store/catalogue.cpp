@@ -2,7 +2,7 @@
 
 #include "store/mivoDatabase.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 

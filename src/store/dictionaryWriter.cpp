@@ -1,12 +1,14 @@
 #include "store/dictionaryWriter.h"
 
+#include "store/fullTextIndex.h"
+
 #include "config/settings.h"
 #include "store/statement.h"
 #include "store/storeError.h"
 #include "store/storeFiles.h"
 #include "text/vietnamese.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QVariant>
@@ -355,6 +357,8 @@ void DictionaryWriter::finish()
                          u"CREATE INDEX nodes_title_nocase ON nodes(title COLLATE NOCASE);"_s;
         if (d->options.tables & Kodau)
             script += u"CREATE INDEX nodes_kodau_title ON nodes_kodau(title_kodau);"_s;
+        if (d->options.fullTextIndex)
+            script += FullTextIndexScript();
         script += u"COMMIT;"_s;
         ExecScript(d->db, script);
         const int rc = sqlite3_close(d->db);

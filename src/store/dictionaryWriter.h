@@ -61,6 +61,9 @@ public:
         // With Kodau: addEntry/addNodeValues write the nodes_kodau row
         // (nid, KodauKey(title)) themselves. false: only addKodau writes rows.
         bool autoKodau = true;
+        // The exhaustive search's trigram index over title and body (see
+        // fullTextIndex.h), built by finish() and kept current by triggers.
+        bool fullTextIndex = true;
     };
 
     // path: the final file name (dic/NAME.dic); passPhrase: the store key,
@@ -103,7 +106,8 @@ public:
     qint64 entryCount() const;
 
     // Creates the indexes (nodes(title), nodes(title COLLATE NOCASE) for
-    // prefix LIKE, nodes_kodau(title_kodau)), commits, closes and renames the
+    // prefix LIKE, nodes_kodau(title_kodau), the full-text index unless
+    // switched off), commits, closes and renames the
     // temporary file to the target. Throws StoreError (and removes the
     // temporary file) on failure.
     void finish();

@@ -3,6 +3,7 @@
 #include "store/dictPaths.h"
 
 #include "config/settings.h"
+#include "store/fullTextIndex.h"
 #include "store/nodesDatabase.h"
 #include "text/textHelpers.h"
 #include "text/vietnamese.h"
@@ -118,7 +119,8 @@ QString WildcardSearch(TNodesDatabase& db, const QString& text, const QString& n
     return BuildProposalBlock(RunEntryQuery(db, sql, {pattern}), name);
 }
 
-std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, const QString& name)
+std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, const QString& name,
+                                      FullTextMethod method)
 {
     const QString limit = QString::number(FuzzyLimit());
     if (name == u"Auto"_s || text.contains(u'\''))
@@ -135,6 +137,20 @@ std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, c
             needle += u' ';
     }
     const QString pattern = u'%' + needle + u'%';
+    const QString schema = SchemaIdentifier(name);
+
+    // The index hands over candidate rows in nid order; the LIKE test below
+    // keeps exactly the rows (and, with the same limit, the same first rows)
+    // the scan of the table finds.
+    const QString trigrams =
+        method == FullTextMethod::Auto ? TrigramMatchQuery(pattern) : QString();
+    if (!trigrams.isEmpty() && HasFullTextIndex(db, name)) {
+        const QString sql =
+            u"SELECT n.nid, n.title, n.body, n.dict FROM "_s + schema + u".nodes_fts JOIN "_s +
+            schema + u".nodes n ON n.nid = nodes_fts.rowid WHERE nodes_fts MATCH ? "_s +
+            u"AND (n.title LIKE ? OR n.body LIKE ?) ORDER BY nodes_fts.rowid LIMIT "_s + limit;
+        return BuildProposalBlock(RunEntryQuery(db, sql, {trigrams, pattern, pattern}), name);
+    }
     const QString sql = nodesOf(name) + u"(title LIKE ? OR body LIKE ?) "_s + u" LIMIT "_s + limit;
     return BuildProposalBlock(RunEntryQuery(db, sql, {pattern, pattern}), name);
 }

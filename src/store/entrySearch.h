@@ -46,7 +46,17 @@ QString WildcardSearch(TNodesDatabase& db, const QString& text, const QString& n
 // Outside Vietnamese text, hyphens and spaces match any one character, and a
 // text that could be part of the body markup ("pos", "class", ...) must be
 // followed by a space. Throws StoreError when the dictionary is not attached.
-std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, const QString& name);
+//
+// Dictionaries with the trigram index (fullTextIndex.h) answer through it
+// whenever the pattern has a run of three characters; the rest are scanned.
+// Both ways give the same rows, in nid order; Scan forces the scan.
+enum class FullTextMethod
+{
+    Auto,
+    Scan,
+};
+std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, const QString& name,
+                                      FullTextMethod method = FullTextMethod::Auto);
 
 // The collapsible group listing each entry up to the first empty title as a
 // link that looks "title|name" up; "" when the first title is empty. Titles and

@@ -18,13 +18,6 @@ const QString kNotLearned = u"chưa"_s;
 
 } // namespace
 
-THistoriesDatabase::THistoriesDatabase()
-{
-    // Closed after every insertion: without the cached key each reopen would
-    // pay a full key derivation.
-    setCacheDerivedKey(true);
-}
-
 qint64 THistoriesDatabase::AddHistory(const THistoryRec& rec, Dialogs& dialogs)
 {
     // Exhaustive searches and grammar pages are not words to come back to.

@@ -27,13 +27,11 @@ struct THistoryRec
 };
 
 // The history store: a connection on dic/history.dat (table histories). It is
-// closed after every insertion and reopened by the next statement, so it caches
-// its derived key (see TMivoDatabase::setCacheDerivedKey).
+// closed after every insertion and reopened by the next statement (cheaply:
+// the file's derived key is known after the first open, see DerivedKeyCache).
 class THistoriesDatabase : public TMivoDatabase
 {
 public:
-    THistoriesDatabase();
-
     // Appends a lookup with id MAX(id) + 1 and returns that id, which becomes
     // the history position. Exhaustive-search requests (title holding ":v") and
     // grammar pages are not recorded: 0. A history file that cannot be read

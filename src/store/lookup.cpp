@@ -3,8 +3,8 @@
 #include "config/programFolder.h"
 #include "config/settings.h"
 #include "store/catalogue.h"
-#include "store/dictPaths.h"
 #include "store/dictionaryWriter.h"
+#include "store/dictPaths.h"
 #include "store/nodesDatabase.h"
 #include "store/scripture.h"
 
@@ -84,6 +84,7 @@ void Lookup(TNodesDatabase& db, const QString& word, const QString& name, TNodeR
     const QString file = DictFileName(name);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
+    db.EnsureAttached(name);
     if (name == u"Bible"_s) {
         ScriptureLookup(db, word, entry);
         return;
@@ -114,6 +115,7 @@ void LookupAuto(TNodesDatabase& db, const QString& word, TNodeRec& entry)
 
 bool HasHeadword(TNodesDatabase& db, const QString& word, const QString& name)
 {
+    db.EnsureAttached(name);
     Statement st = db.Prepare(u"SELECT nid FROM "_s + SchemaIdentifier(name) +
                               u".nodes WHERE title = ? LIMIT 1"_s);
     st.bindText(1, word);

@@ -1,10 +1,11 @@
 #include "store/mivoDatabase.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "store/cipherDefaults.h"
+#include "store/derivedKeyCache.h"
 
-#include <QCryptographicHash>
+#include <sqlite3.h>
+
 #include <QFile>
-#include <QPasswordDigestor>
 
 using namespace Qt::StringLiterals;
 
@@ -16,12 +17,6 @@ TMivoDatabase::~TMivoDatabase()
 }
 
 namespace {
-
-// SQLCipher 3 key derivation defaults: PBKDF2-HMAC-SHA1 over the pass phrase
-// with the file's salt, its first 16 bytes.
-constexpr int kKdfIterations = 64000;
-constexpr int kKeyBytes = 32;
-constexpr int kSaltBytes = 16;
 
 // Reads page 1, which derives the key and checks it against the file.
 int checkKey(sqlite3* db)
@@ -52,58 +47,21 @@ sqlite3* TMivoDatabase::openHandle()
     return db;
 }
 
-bool TMivoDatabase::hasCachedKey() const
-{
-    return m_cacheDerivedKey && !m_rawKey.isEmpty() && m_rawKeyFile == m_fileName &&
-           m_rawKeyPassPhrase == m_key && !m_key.isEmpty();
-}
-
-bool TMivoDatabase::openWithCachedKey()
+bool TMivoDatabase::openWithRawKey(const QByteArray& rawKey)
 {
     sqlite3* db = openHandle();
     if (!db)
         return true; // the file cannot be opened at all; the pass phrase would not help
-    sqlite3_key(db, m_rawKey.constData(), int(m_rawKey.size()));
+    sqlite3_key(db, rawKey.constData(), int(rawKey.size()));
     const int rc = checkKey(db);
-    // A busy file says nothing about the key; anything else means the file is
-    // no longer the one the key was derived for.
+    // A busy file says nothing about the key; anything else means the key does
+    // not fit this file.
     if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         m_db = db;
-        m_openedWithCachedKey = true;
         return true;
     }
     sqlite3_close_v2(db);
-    m_rawKey.clear();
     return false;
-}
-
-void TMivoDatabase::cacheDerivedKey()
-{
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray salt = file.read(kSaltBytes);
-    file.close();
-    if (salt.size() != kSaltBytes)
-        return;
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha1, m_key.toUtf8(), salt, kKdfIterations, kKeyBytes);
-    if (key.size() != kKeyBytes)
-        return;
-    const QByteArray rawKey = "x'" + key.toHex() + "'";
-
-    // Only a key that really opens the file is kept.
-    sqlite3* probe = openHandle();
-    if (!probe)
-        return;
-    sqlite3_key(probe, rawKey.constData(), int(rawKey.size()));
-    const int rc = checkKey(probe);
-    sqlite3_close_v2(probe);
-    if (rc != SQLITE_OK)
-        return;
-    m_rawKey = rawKey;
-    m_rawKeyFile = m_fileName;
-    m_rawKeyPassPhrase = m_key;
 }
 
 void TMivoDatabase::Open()
@@ -112,8 +70,26 @@ void TMivoDatabase::Open()
     m_openError.clear();
     m_openErrorCode = 0;
     m_openedWithCachedKey = false;
-    if (hasCachedKey() && openWithCachedKey())
-        return;
+    UseStoreCipherDefaults();
+
+    // A remembered key that no longer fits (the file was replaced) is dropped
+    // and derived afresh once; a freshly derived key that does not fit either
+    // means other cipher settings or a wrong pass phrase: SQLCipher decides.
+    DerivedKeyCache& cache = DerivedKeyCache::instance();
+    for (int attempt = 0; attempt < 2 && !m_key.isEmpty(); ++attempt) {
+        const int before = cache.derivations();
+        const QByteArray rawKey = cache.rawKeyFor(m_fileName, m_key);
+        if (rawKey.isEmpty())
+            break;
+        const bool derived = cache.derivations() != before;
+        if (openWithRawKey(rawKey)) {
+            m_openedWithCachedKey = m_db && !derived;
+            return;
+        }
+        cache.forget(m_fileName, m_key);
+        if (derived)
+            break;
+    }
 
     sqlite3* db = openHandle();
     if (!db)
@@ -121,17 +97,11 @@ void TMivoDatabase::Open()
     if (!m_key.isEmpty()) {
         const QByteArray key = m_key.toUtf8();
         sqlite3_key(db, key.constData(), int(key.size()));
-        // An ATTACH without a KEY clause otherwise inherits main's derived key,
-        // which is bound to main's salt and opens no other file. Keeping the
-        // pass phrase lets each attached file derive its key from its own salt.
-        sqlite3_exec(db, "PRAGMA cipher_store_pass = 1", nullptr, nullptr, nullptr);
     }
     // Derive and check the key now rather than in the first caller's statement.
     // With a wrong key this fails; the failure shows in the statements that follow.
-    const int rc = checkKey(db);
+    checkKey(db);
     m_db = db;
-    if (rc == SQLITE_OK && m_cacheDerivedKey && !m_key.isEmpty() && !hasCachedKey())
-        cacheDerivedKey();
 }
 
 void TMivoDatabase::Close()
@@ -198,7 +168,38 @@ void TMivoDatabase::Exec(const QString& sql, const QStringList& textArgs)
 
 void TMivoDatabase::Attach(const QString& file, const QString& schema)
 {
-    Exec(u"ATTACH ? AS ?"_s, {file, schema});
+    if (m_key.isEmpty()) {
+        Exec(u"ATTACH ? AS ?"_s, {file, schema});
+        return;
+    }
+    DerivedKeyCache& cache = DerivedKeyCache::instance();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int before = cache.derivations();
+        const QByteArray rawKey = cache.rawKeyFor(file, m_key);
+        if (rawKey.isEmpty())
+            break;
+        try {
+            attachWithKey(file, schema, rawKey);
+            return;
+        } catch (const StoreError& e) {
+            if (e.code() != SQLITE_NOTADB)
+                throw;
+            cache.forget(file, m_key);
+            if (cache.derivations() != before)
+                break;
+        }
+    }
+    attachWithKey(file, schema, m_key.toUtf8());
+}
+
+void TMivoDatabase::attachWithKey(const QString& file, const QString& schema, const QByteArray& key)
+{
+    // The key goes in as the bytes SQLCipher expects: a text bound from
+    // UTF-16 would reach it as UTF-16.
+    Statement st = Prepare(u"ATTACH ? AS ? KEY ?"_s);
+    st.bindText(1, file).bindText(2, schema).bindBlob(3, key);
+    while (st.step() == StepResult::Row) {
+    }
 }
 
 void TMivoDatabase::Detach(const QString& schema)

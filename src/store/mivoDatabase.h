@@ -30,23 +30,14 @@ public:
     // The pass phrase, applied as the UTF-8 bytes of the text; empty: no key.
     void setKey(const QString& passPhrase) { m_key = passPhrase; }
 
-    // Opt-in for a store that closes and reopens often and attaches nothing:
-    // after an open with the pass phrase succeeds, the file's key is derived
-    // once and later opens of the same file with the same pass phrase apply it
-    // as a raw key, which skips the costly derivation. The file format and its
-    // keying are unchanged; a raw key that no longer opens the file falls back
-    // to the pass phrase. Not for a store that attaches files without a KEY
-    // clause: they would inherit the raw key, which fits no other file.
-    void setCacheDerivedKey(bool cache) { m_cacheDerivedKey = cache; }
-    // True when the next Open of this file would try the cached raw key.
-    bool hasCachedKey() const;
-    // True when the connection now open was keyed with the cached raw key.
+    // True when the connection now open was keyed with a derived key
+    // remembered from an earlier open (see DerivedKeyCache), not by deriving it.
     bool openedWithCachedKey() const { return m_db && m_openedWithCachedKey; }
 
-    // Opens the existing file (it is never created) and applies the key so that
-    // files attached without a KEY clause are opened with the same pass phrase
-    // (each deriving its own key from its own salt). Never throws: a missing file leaves the store
-    // closed; a wrong key or a damaged file leaves it open and every later statement fails.
+    // Opens the existing file (it is never created) and keys it: with the derived
+    // key when DerivedKeyCache knows (or now derives) it, else with the pass
+    // phrase. Never throws: a missing file leaves the store closed; a wrong key
+    // or a damaged file leaves it open and every later statement fails.
     void Open();
     void Close();
     bool isOpen() const { return m_db != nullptr; }
@@ -65,7 +56,9 @@ public:
     void Exec(const QString& sql);
     void Exec(const QString& sql, const QStringList& textArgs);
 
-    // "ATTACH ? AS ?" / "DETACH ?" with the values bound; throw StoreError.
+    // "ATTACH ? AS ? KEY ?" / "DETACH ?" with the values bound; throw StoreError.
+    // The attached file is keyed like Open keys the main file (its own salt,
+    // the same pass phrase).
     void Attach(const QString& file, const QString& schema);
     void Detach(const QString& schema);
 
@@ -82,9 +75,9 @@ public:
 private:
     // sqlite3_open_v2 on the file; null (and the open error set) on failure.
     sqlite3* openHandle();
-    // Opens with the cached raw key; false when that does not read the file.
-    bool openWithCachedKey();
-    void cacheDerivedKey();
+    // Opens with a raw key; false when that key does not read the file.
+    bool openWithRawKey(const QByteArray& rawKey);
+    void attachWithKey(const QString& file, const QString& schema, const QByteArray& key);
     Statement prepareWithArgs(const QString& sql, const QStringList& textArgs);
 
     sqlite3* m_db = nullptr;
@@ -92,12 +85,7 @@ private:
     QString m_key;
     QString m_openError;
     int m_openErrorCode = 0;
-
-    bool m_cacheDerivedKey = false;
     bool m_openedWithCachedKey = false;
-    QByteArray m_rawKey; // "x'<64 hex digits>'", empty when none is cached
-    QString m_rawKeyFile;
-    QString m_rawKeyPassPhrase;
 };
 
 } // namespace mivo

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace mivo {
@@ -97,6 +99,24 @@ void TNodesDatabase::AttachDictionaries(Dialogs& dialogs)
     }
     if (!IsAttached(u"Learned"_s))
         Attach(learned, u"Learned"_s);
+}
+
+void TNodesDatabase::EnsureAttached(const QString& name)
+{
+    if (!m_attachOnDemand)
+        return;
+    const TDictTotal& list = DictionaryList();
+    const bool listed = std::any_of(list.cbegin(), list.cend(),
+                                    [&](const TDictRec& rec) { return rec.name == name; });
+    if (!listed || name == u"mivo"_s)
+        return;
+    const QString path = DictFileName(name);
+    try {
+        if (fileExists(path) && !IsAttached(name))
+            Attach(path, name);
+    } catch (const StoreError&) {
+        // Not attached: the lookup that asked finds nothing there.
+    }
 }
 
 void TNodesDatabase::DetachAll()

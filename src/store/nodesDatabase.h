@@ -28,6 +28,16 @@ public:
     // dialogs; an attach failure of a user file throws StoreError.
     void AttachDictionaries(Dialogs& dialogs);
 
+    // On demand (terminal lookups that read one or two dictionaries): nothing is
+    // attached up front; EnsureAttached attaches a dictionary of the list the
+    // first time a lookup needs it. Off (the windows): everything is attached
+    // by AttachDictionaries and EnsureAttached does nothing.
+    void setAttachOnDemand(bool onDemand) { m_attachOnDemand = onDemand; }
+    // With attaching on demand: attaches dictionary name when it is in the
+    // dictionary list, has its file and is not attached yet. Never throws (a
+    // dictionary that cannot be attached is then simply not there).
+    void EnsureAttached(const QString& name);
+
     // Detaches every schema but main, then closes the store (also on failure).
     void DetachAll();
 
@@ -51,6 +61,7 @@ private:
     bool deleteCatalogueRow(const QString& name);
 
     QString m_currentDictionary = QStringLiteral("Auto");
+    bool m_attachOnDemand = false;
 };
 
 } // namespace mivo

@@ -1,6 +1,6 @@
 #include "store/statement.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QThread>
 

@@ -1,10 +1,11 @@
 #include "store/storeFiles.h"
 
+#include "store/cipherDefaults.h"
 #include "store/dictionaryWriter.h"
 #include "store/statement.h"
 #include "store/storeError.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,7 @@ sqlite3* CreateKeyedConnection(const QString& path, const QString& passPhrase)
     requireAbsent(path);
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         fail(u"Không có thư mục: "_s + QFileInfo(path).absolutePath());
+    UseStoreCipherDefaults();
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(path);
     int rc =

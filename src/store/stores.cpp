@@ -41,7 +41,7 @@ void Stores::loadAndAttach(Dialogs& dialogs)
     }
 }
 
-bool Stores::OpenStores(Dialogs& dialogs)
+bool Stores::OpenStores(Dialogs& dialogs, Attach attach)
 {
     const StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
     if (!paths.ok)
@@ -49,13 +49,21 @@ bool Stores::OpenStores(Dialogs& dialogs)
 
     m_nodes.setFileName(paths.mainStoreFile);
     m_histories.setFileName(paths.historyFile);
-    openKeyed(m_histories);
+    m_histories.setKey(settings::StoreKey());
+    if (attach == Attach::All)
+        m_histories.Open();
     openKeyed(m_nodes);
     registerFullText();
 
     // The sound store and the drill program's store open here, once they exist.
 
-    loadAndAttach(dialogs);
+    m_nodes.setAttachOnDemand(attach == Attach::OnDemand);
+    if (attach == Attach::All) {
+        loadAndAttach(dialogs);
+    } else {
+        ScanDicFolder();
+        DictionaryList() = m_nodes.LoadCatalogue();
+    }
 
     if (!QFileInfo(DictFileName(u"Cá nhân"_s)).isFile()) {
         dialogs.showMessage(MessageKind::Error,

@@ -22,11 +22,18 @@ public:
     TNodesDatabase& nodes() { return m_nodes; }
     THistoriesDatabase& histories() { return m_histories; }
 
+    enum class Attach
+    {
+        All,      // every dictionary and user file at once (the windows)
+        OnDemand, // each dictionary when a lookup first needs it; the history
+                  // store opens with its first statement (terminal lookups)
+    };
+
     // Start-up: data directory checks, open history and dictionary stores, scan
     // and load the catalogue, attach the dictionaries. False when the program
     // must stop (a message has been shown). Throws StoreError when the main
     // store cannot be read at all.
-    bool OpenStores(Dialogs& dialogs);
+    bool OpenStores(Dialogs& dialogs, Attach attach = Attach::All);
 
     // After the data directory moved: close both stores and open them on the
     // new data directory, then reload and reattach. Throws StoreError.

@@ -170,6 +170,7 @@ QString FixtureBuilder::addDictionary(const DictionaryFixture& dictionary)
     options.layout =
         karaoke ? DictionaryWriter::Layout::Karaoke : DictionaryWriter::Layout::Standard;
     options.autoKodau = false; // title_kodau comes from the fixture
+    options.fullTextIndex = dictionary.fullTextIndex;
     options.tables = DictionaryWriter::NoTables;
     const bool kodau = (dictionary.tables & KodauTable) != 0;
     if (kodau)

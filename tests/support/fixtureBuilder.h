@@ -119,6 +119,8 @@ struct DictionaryFixture
     int visible = 1;
     int ord = -1;
     qint16 did = 0;
+    // false: a file like those other programs make, without the search index.
+    bool fullTextIndex = true;
 };
 
 // A temporary program folder with keyed data files, built in code. The builder

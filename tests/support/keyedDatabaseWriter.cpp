@@ -1,6 +1,6 @@
 #include "keyedDatabaseWriter.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QFile>
 
@@ -19,6 +19,10 @@ KeyedDatabaseWriter::KeyedDatabaseWriter(const QString& path, const QString& pas
     const QByteArray key = passPhrase.toUtf8();
     if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
         fail(u"key"_s);
+    // The settings of every file the program has ever written, set here on
+    // their own so fixtures do not lean on the program's defaults.
+    if (!key.isEmpty())
+        exec(u"PRAGMA cipher_compatibility = 3"_s);
     exec(u"BEGIN"_s);
 }
 

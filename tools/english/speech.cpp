@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>

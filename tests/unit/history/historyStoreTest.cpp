@@ -1,6 +1,7 @@
 #include "userDataFixture.h"
 
 #include "platform/userName.h"
+#include "store/derivedKeyCache.h"
 #include "store/historiesDatabase.h"
 #include "store/nodeRec.h"
 
@@ -301,7 +302,7 @@ TEST(HistoryCorruptionTest, AnUnreadableHistoryFileShowsTheCorruptedMessage)
     EXPECT_EQ(dialogs.messages.first().text,
               u"File "_s + path + u" is corrupted!\n\rBạn vui lòng cài lại Mivo."_s);
     EXPECT_EQ(store.historyPosition(), 0);
-    EXPECT_FALSE(store.hasCachedKey());
+    EXPECT_TRUE(DerivedKeyCache::instance().knownRawKeyFor(path, fx.key()).isEmpty());
 }
 
 TEST(HistoryCorruptionTest, AMissingHistoryFileShowsTheCorruptedMessage)

@@ -62,8 +62,7 @@ TEST_F(CatalogueTest, LoadsTheFirstVisibleRowsByOrdUpToTheLimit)
     const TDictTotal list = nodes->LoadCatalogue();
     const int limit = DictionaryLimit(*nodes);
     EXPECT_EQ(kDictionaryLimit, 62);
-    EXPECT_GT(limit, 0);
-    EXPECT_LE(limit, kDictionaryLimit);
+    EXPECT_EQ(limit, kDictionaryLimit);
     ASSERT_EQ(list.size(), limit);
     // Smallest ord first: D69 (ord 631), D68, ...
     EXPECT_EQ(namesOf(list), expectedNames(69, limit));

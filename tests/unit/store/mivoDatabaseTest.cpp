@@ -3,7 +3,7 @@
 
 #include "store/mivoDatabase.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>

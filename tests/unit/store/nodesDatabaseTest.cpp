@@ -111,7 +111,7 @@ TEST_F(NodesDatabaseTest, AnAttachFailureEndsTheLoopButTheUserFilesFollow)
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Error);
     EXPECT_EQ(dialogs.messages.first().text,
-              u"Lỗi hệ thống: file is encrypted or is not a database (Error 26). "_s + broken);
+              u"Lỗi hệ thống: file is not a database (Error 26). "_s + broken);
     EXPECT_EQ(attachedSchemas(*nodes),
               (QStringList{u"main"_s, u"AVA"_s, u"Vocabulary"_s, u"Learned"_s}));
 }
@@ -311,6 +311,7 @@ TEST(FullCatalogueTest, TheUserFilesAlwaysFindRoom)
         return DictionaryLimit(probe);
     }();
     probe.Close();
+    ASSERT_EQ(limit, kDictionaryLimit); // the SQLite build leaves room for all 62
     for (int i = 0; i <= limit; ++i)
         fx.addDictionary({.name = u"D%1"_s.arg(i), .entries = {{.title = u"w"_s}}, .ord = i});
 
