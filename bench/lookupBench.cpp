@@ -128,6 +128,20 @@ void BM_AddHistory(benchmark::State& state)
 }
 BENCHMARK(BM_AddHistory)->Unit(benchmark::kMillisecond);
 
+// What the program does at start: every store opened, every dictionary and
+// user file attached (their keys known from an earlier start), then closed.
+void BM_OpenAllStores(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Stores stores;
+        if (!stores.OpenStores(g_dialogs))
+            state.SkipWithError("the stores did not open");
+        benchmark::DoNotOptimize(stores.nodes().isOpen());
+        stores.CloseStores();
+    }
+}
+BENCHMARK(BM_OpenAllStores)->Unit(benchmark::kMillisecond);
+
 void BM_PreviousEntry(benchmark::State& state)
 {
     THistoriesDatabase& history = g_stores->histories();
