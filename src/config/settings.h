@@ -14,6 +14,7 @@ namespace mivo::settings {
 
 // Pass phrases of the keyed stores (section "Security"). Defaults are the values
 // every shipped file is keyed with; a site may change them for its own data.
+// Changing a default changes every shipped file: raise data/FORMAT_VERSION.
 QString StoreKey(); // dictionaries, history, learned words, vocabulary
 QString SoundKey(); // sound and drill stores
 

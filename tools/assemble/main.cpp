@@ -31,7 +31,7 @@ const char* const kUsage =
     "  bible --books FILE --output FILE [--source-line TEXT]\n"
     "        [--text FILE | --bible-program PROGRAM [--bible-data FILE]]\n"
     "  assemble --dictionary NAME=FILE | --personal NAME (repeated, catalogue order)\n"
-    "           --vocabulary FILE [--sound FILE] [--themes DIR] [--file TARGET=SOURCE ...]\n"
+    "           --vocabulary FILE [--sound FILE] [--file TARGET=SOURCE ...]\n"
     "The store key is the one the program in DIR uses (its Mivo.ini, else the default).\n";
 
 class UsageError : public DataBuildError
@@ -135,8 +135,8 @@ int runBible(const QStringList& args, QTextStream& out)
 
 int runAssemble(const QStringList& args, QTextStream& out)
 {
-    const Options o = parseOptions(args, {u"--dictionary"_s, u"--personal"_s, u"--vocabulary"_s,
-                                          u"--sound"_s, u"--themes"_s, u"--file"_s});
+    const Options o = parseOptions(
+        args, {u"--dictionary"_s, u"--personal"_s, u"--vocabulary"_s, u"--sound"_s, u"--file"_s});
     ProgramFolderPlan plan;
     plan.programDir = ProgramFolder();
     for (const auto& [name, value] : o.items) {
@@ -151,7 +151,6 @@ int runAssemble(const QStringList& args, QTextStream& out)
     }
     plan.vocabulary = o.required(u"--vocabulary"_s);
     plan.sound = o.value(u"--sound"_s);
-    plan.themes = o.value(u"--themes"_s);
     AssembleProgramFolder(plan, settings::StoreKey());
     out << "program folder: " << plan.programDir << " (" << plan.dictionaries.size()
         << " dictionaries)\n";

@@ -3,9 +3,11 @@
 #include "dataBuildError.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -39,25 +41,20 @@ void CopyReplacing(const QString& source, const QString& target)
     RemoveOutput(part);
     if (!QFile::copy(source, part))
         throw DataBuildError(u"Cannot copy "_s + source + u" to "_s + part);
-    RemoveOutput(target);
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        throw DataBuildError(u"Cannot rename "_s + part + u" to "_s + target);
-    }
+    MoveReplacing(part, target);
 }
 
-void CopyFolder(const QString& source, const QString& target)
+void MoveReplacing(const QString& part, const QString& target)
 {
-    const QDir from(source);
-    if (!from.exists())
-        throw DataBuildError(u"Missing folder "_s + source);
-    if (!QDir().mkpath(target))
-        throw DataBuildError(u"Cannot create folder "_s + target);
-    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        CopyReplacing(file, target + u'/' + from.relativeFilePath(file));
+    // rename(2) replaces target in one step: a reader sees the old file or the
+    // new one, never none.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(),
+                            QFile::encodeName(target).toStdString(), error);
+    if (error) {
+        QFile::remove(part);
+        throw DataBuildError(u"Cannot rename "_s + part + u" to "_s + target + u": "_s +
+                             QString::fromStdString(error.message()));
     }
 }
 

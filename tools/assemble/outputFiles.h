@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// File chores of the data build. Outputs are always written anew, so a build
+// File chores of the data build. Built files are written anew, so a build
 // step that ran again leaves exactly what its inputs describe.
 namespace mivo::databuild {
 
@@ -13,12 +13,12 @@ void RemoveOutput(const QString& path);
 void PrepareOutput(const QString& path);
 
 // Copies source to target (folders created), replacing target. The copy is
-// written beside the target and renamed into place. Nothing happens when both
+// written beside the target and renamed into place (MoveReplacing). Nothing happens when both
 // name the same file. DataBuildError on failure.
 void CopyReplacing(const QString& source, const QString& target);
 
-// Copies every file below source into target, keeping the sub-folders and
-// replacing files of the same name; other files of target stay.
-void CopyFolder(const QString& source, const QString& target);
+// Renames the finished file part into place as target, replacing target in
+// one step (target never goes missing); part is removed when that fails. DataBuildError on failure.
+void MoveReplacing(const QString& part, const QString& target);
 
 } // namespace mivo::databuild
