@@ -2,6 +2,7 @@
 
 #include "config/programFolder.h"
 #include "config/settings.h"
+#include "render/bodyWriter.h"
 #include "store/catalogue.h"
 #include "store/dictionaryWriter.h"
 #include "store/maintenance.h"
@@ -20,7 +21,7 @@ namespace mivo::bench {
 
 namespace {
 
-const QString kStamp = u"mivo-bench-data v2"_s;
+const QString kStamp = u"mivo-bench-data v3"_s;
 
 // With the personal dictionary: the most dictionaries this SQLCipher build
 // attaches beside the two user files.
@@ -35,7 +36,7 @@ QString makeWord(QRandomGenerator& rng)
                                     u"ch"_s, u"sh"_s, u"br"_s, u"cl"_s, u"w"_s,  u"k"_s};
     static const QStringList vowels{u"a"_s,  u"e"_s,  u"i"_s,  u"o"_s,  u"u"_s,
                                     u"ea"_s, u"ou"_s, u"ai"_s, u"io"_s, u"y"_s};
-    static const QStringList codas{u""_s,  u"n"_s, u"r"_s,  u"t"_s,  u"s"_s,
+    static const QStringList codas{u""_s,   u"n"_s, u"r"_s,  u"t"_s,  u"s"_s,
                                    u"ng"_s, u"l"_s, u"ck"_s, u"nd"_s, u"m"_s};
     QString w;
     const int syllables = 1 + int(rng.bounded(3));
@@ -50,25 +51,24 @@ QString makeWord(QRandomGenerator& rng)
 QString makeBody(QRandomGenerator& rng, const QStringList& vocabulary, int targetBytes)
 {
     static const QStringList pos{u"danh từ"_s, u"động từ"_s, u"tính từ"_s, u"phó từ"_s};
+    const auto words = [&](int count) {
+        QStringList picked;
+        for (int k = 0; k < count; ++k)
+            picked.append(vocabulary.at(rng.bounded(int(vocabulary.size()))));
+        return picked.join(u' ');
+    };
+    QList<BodyGroup> groups;
     QString body;
-    int group = 0;
     while (body.size() < targetBytes) {
-        const QString id = u"pos_0"_s + QString::number(group);
-        body += u"<div class=\"svover\" id=\""_s + id + u"\"><div class=\"pos\"><a href=\"#"_s + id +
-                u"\" onClick=\"svover('"_s + id + u"');\">"_s + pos.at(group % 4) +
-                u"</a></div><div class=\"info\"><div class=\"sml\">"_s;
+        BodyGroup& group = groups.emplace_back();
+        group.label = pos.at((groups.size() - 1) % 4);
         const int meanings = 1 + int(rng.bounded(4));
         for (int m = 0; m < meanings; ++m) {
-            body += u"<p>"_s;
-            for (int k = 0; k < 6; ++k)
-                body += vocabulary.at(rng.bounded(int(vocabulary.size()))) + u' ';
-            body += u"</p><div class=\"ex\"><b>"_s;
-            for (int k = 0; k < 8; ++k)
-                body += vocabulary.at(rng.bounded(int(vocabulary.size()))) + u' ';
-            body += u"</b> <span>một câu ví dụ được dịch sang tiếng Việt</span></div>"_s;
+            const QString text = words(6);
+            group.meanings.append(
+                {text, QString(), {{words(8), u"một câu ví dụ được dịch sang tiếng Việt"_s}}});
         }
-        body += u"</div></div></div>"_s;
-        ++group;
+        body = WriteBody(groups);
     }
     return body;
 }
@@ -116,21 +116,21 @@ BenchData EnsureBenchData(const QString& dir)
         if (d == 0) {
             TNodeRec station;
             station.title = u"station"_s;
-            station.body = u"<p>nhà ga</p>"_s;
+            station.body = MeaningParagraph(u"nhà ga"_s);
             writer.addEntry(station);
             titles.insert(station.title);
         }
         if (d == kDictionaries - 1) {
             TNodeRec last;
             last.title = data.lastOnlyWord;
-            last.body = u"<p>chỉ có ở từ điển cuối</p>"_s;
+            last.body = MeaningParagraph(u"chỉ có ở từ điển cuối"_s);
             writer.addEntry(last);
             titles.insert(last.title);
         }
         if (d == kDictionaries / 2) {
             TNodeRec rare;
             rare.title = u"rarity"_s;
-            rare.body = u"<p>hiếm: "_s + data.rareWord + u"</p>"_s;
+            rare.body = MeaningParagraph(u"hiếm: "_s + data.rareWord);
             writer.addEntry(rare);
             titles.insert(rare.title);
         }

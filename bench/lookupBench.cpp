@@ -6,7 +6,7 @@
 #include "benchData.h"
 
 #include "platform/dialogs.h"
-#include "store/entrySearch.h"
+#include "render/proposalBlock.h"
 #include "store/historiesDatabase.h"
 #include "store/lookup.h"
 #include "store/stores.h"
@@ -96,8 +96,7 @@ void BM_FullTextAllDictionaries(benchmark::State& state, const QString& text)
         benchmark::DoNotOptimize(blocks);
     }
 }
-BENCHMARK_CAPTURE(BM_FullTextAllDictionaries, rare, u"qqrareword"_s)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullTextAllDictionaries, rare, u"qqrareword"_s)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FullTextAllDictionaries, common, u"the"_s)->Unit(benchmark::kMillisecond);
 
 void BM_BaseForm(benchmark::State& state)

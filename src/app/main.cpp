@@ -1,7 +1,7 @@
 // mivo: the desktop dictionary. One instance per user: a second start asks the
 // first to show its input box and ends.
 
-#include "config/configError.h"
+#include "config/mivoError.h"
 #include "config/settings.h"
 #include "platform/terminationSignals.h"
 #include "platform/userName.h"
@@ -55,16 +55,12 @@ int main(int argc, char* argv[])
 
     mivo::WidgetDialogs dialogs;
     mivo::Stores stores;
-    try {
-        mivo::settings::LoadDisplaySettings();
-    } catch (const mivo::ConfigError& e) {
-        dialogs.showMessage(mivo::MessageKind::Error, e.message());
-    }
+    mivo::settings::LoadDisplaySettings();
     try {
         if (!stores.OpenStores(dialogs))
             return 1;
     } catch (const mivo::StoreError& e) {
-        dialogs.showMessage(mivo::MessageKind::Error, e.message());
+        dialogs.showMessage(mivo::MessageKind::Error, mivo::ReportError(e));
         return 1;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/consoleDialogs.h"
+#include "config/mivoError.h"
 #include "store/stores.h"
 
 #include <QStringList>
@@ -11,17 +12,11 @@
 namespace mivo::cli {
 
 // Thrown by a command for a wrong invocation; main prints it with the usage.
-class UsageError : public std::runtime_error
+// The message is Vietnamese and meant for the user as it is.
+class UsageError : public MivoError
 {
 public:
-    explicit UsageError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit UsageError(const QString& message) : MivoError(message, message) {}
 };
 
 // What a subcommand gets: its own arguments, the output streams and, on

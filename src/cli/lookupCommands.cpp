@@ -1,21 +1,23 @@
 // Lookups from the terminal on the same stores and rules as the input box:
-// normalised word, the chosen dictionary or all visible ones in order, then the
-// base form of an inflected word.
+// `lookup` goes through the lookup controller (normalised word, directives, the
+// chosen dictionary or all visible ones in order, the base form of an inflected
+// word); the searches print their rows.
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
 #include "config/settings.h"
+#include "dispatch/lookupController.h"
+#include "render/bodyMarkup.h"
+#include "render/proposalBlock.h"
 #include "store/catalogue.h"
 #include "store/entrySearch.h"
 #include "store/historiesDatabase.h"
 #include "store/lookup.h"
 #include "store/wordForms.h"
-#include "text/htmlText.h"
 #include "text/vietnamese.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -35,14 +37,6 @@ QStringList searchedDictionaries(const QString& chosen)
             names.append(d.name);
     }
     return names;
-}
-
-void lookupIn(TNodesDatabase& nodes, const QString& word, const QString& dict, TNodeRec& entry)
-{
-    if (dict == kAuto)
-        LookupAuto(nodes, word, entry);
-    else
-        Lookup(nodes, word, dict, entry);
 }
 
 QJsonObject toJson(const TNodeRec& e)
@@ -81,16 +75,23 @@ int runLookup(CliContext& ctx)
     // ("Giăng 3:16" would become "giăng 3:"); the reference parser cleans it.
     const QString word = dict == u"Bible"_s ? typed.simplified() : NormalizeQuery(typed);
     ctx.expectNoMoreArguments();
-    TNodesDatabase& nodes = ctx.stores().nodes();
-
     TNodeRec entry;
-    if (!word.isEmpty()) {
-        lookupIn(nodes, word, dict, entry);
-        if (entry.isEmpty()) {
-            const QString base = BaseForm(nodes, word);
-            if (base != word)
-                lookupIn(nodes, base, dict, entry);
+    if (dict == u"Bible"_s) {
+        if (!word.isEmpty())
+            Lookup(ctx.stores().nodes(), word, dict, entry);
+    } else {
+        // The input box's lookup, without the history row; a word found
+        // nowhere ends there (no lists, no not-found page).
+        LookupController lookup(ctx.stores(), ctx.dialogs());
+        lookup.setSelectedDictionary(dict);
+        const LookupOutcome r = lookup.Lookup(
+            {.text = typed, .dictionary = dict, .recordHistory = false, .quickCommand = true});
+        if (r.kind == OutcomeKind::WebAddress) {
+            ctx.out() << r.address << Qt::endl;
+            return 0;
         }
+        if (r.kind == OutcomeKind::EntryPage)
+            entry = r.entry;
     }
     if (entry.isEmpty()) {
         ctx.err() << "Không tìm thấy: " << word << Qt::endl;
@@ -104,7 +105,7 @@ int runLookup(CliContext& ctx)
         out << entry.dic_name << ": " << entry.title << '\n';
         if (!entry.phonetic.trimmed().isEmpty())
             out << '[' << (html ? entry.phonetic : entry.phonetic.trimmed()) << "]\n";
-        out << (html ? entry.body : HtmlToPlainText(entry.body)) << '\n';
+        out << (html ? entry.body : BodyPlainText(entry.body)) << '\n';
     }
     out.flush();
     return 0;
@@ -131,24 +132,32 @@ int runSuggest(CliContext& ctx)
     return shown.isEmpty() ? 1 : 0;
 }
 
-// Prints the proposal blocks of a search as "title|dictionary" lines, or raw.
-int printBlocks(CliContext& ctx, const QStringList& blocks, bool html)
+// The rows a search found in one dictionary.
+struct Found
 {
-    static const QRegularExpression link(u"<a class=\"fuzzy_link\"[^>]*>([^<]*)</a>"_s);
-    int found = 0;
-    for (const QString& block : blocks) {
+    QString name;
+    TFuzzyTotal rows;
+};
+
+// Prints what the searches found as "title|dictionary" lines, or as the
+// proposal blocks of the result pages.
+int printFound(CliContext& ctx, const QList<Found>& found, bool html)
+{
+    int printed = 0;
+    for (const Found& f : found) {
         if (html) {
+            const QString block = BuildProposalBlock(f.rows, f.name);
             ctx.out() << block << '\n';
-            found += block.isEmpty() ? 0 : 1;
+            printed += block.isEmpty() ? 0 : 1;
             continue;
         }
-        for (const QRegularExpressionMatch& m : link.globalMatch(block)) {
-            ctx.out() << DecodeHtmlEntities(m.captured(1)) << '\n';
-            ++found;
+        for (const QString& line : ProposalLines(f.rows, f.name)) {
+            ctx.out() << line << '\n';
+            ++printed;
         }
     }
     ctx.out().flush();
-    return found > 0 ? 0 : 1;
+    return printed > 0 ? 0 : 1;
 }
 
 int runWildcard(CliContext& ctx)
@@ -157,10 +166,10 @@ int runWildcard(CliContext& ctx)
     const QString dict = ctx.chosenDictionary();
     const QString text = NormalizeQuery(ctx.takeArgument(u"TEXT"_s));
     ctx.expectNoMoreArguments();
-    QStringList blocks;
+    QList<Found> found;
     for (const QString& name : searchedDictionaries(dict))
-        blocks.append(WildcardSearch(ctx.stores().nodes(), text, name));
-    return printBlocks(ctx, blocks, html);
+        found.append({name, WildcardMatches(ctx.stores().nodes(), text, name)});
+    return printFound(ctx, found, html);
 }
 
 int runFullText(CliContext& ctx)
@@ -169,12 +178,12 @@ int runFullText(CliContext& ctx)
     const QString dict = ctx.chosenDictionary();
     const QString text = NormalizeQuery(ctx.takeArgument(u"TEXT"_s));
     ctx.expectNoMoreArguments();
-    QStringList blocks;
+    QList<Found> found;
     for (const QString& name : searchedDictionaries(dict)) {
-        if (const std::optional<QString> block = FullTextSearch(ctx.stores().nodes(), text, name))
-            blocks.append(*block);
+        if (std::optional<TFuzzyTotal> rows = FullTextMatches(ctx.stores().nodes(), text, name))
+            found.append({name, std::move(*rows)});
     }
-    return printBlocks(ctx, blocks, html);
+    return printFound(ctx, found, html);
 }
 
 int runBaseForm(CliContext& ctx)

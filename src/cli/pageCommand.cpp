@@ -1,13 +1,13 @@
 // `mivo-cli page WORD`: the complete document the definition window would load
 // for a lookup of WORD, so a page can be looked at and saved from a terminal.
-// The lookup is the input box's own (TLookupDispatcher): normalised word, the
+// The lookup is the input box's own (LookupController): normalised word, the
 // chosen dictionary or all visible ones in order, the base form, then the "did
 // you mean" lists, the personal dictionary and the not-found page.
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
 #include "config/settings.h"
-#include "dispatch/lookupDispatcher.h"
+#include "dispatch/lookupController.h"
 #include "render/multiWordPage.h"
 #include "render/pageContext.h"
 #include "render/pageHead.h"
@@ -20,14 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace mivo::cli {
 namespace {
-
-// The phrase hand-over of the lookup: taken, so the outcome names the page.
-class TakePhrases : public PhraseHandler
-{
-public:
-    bool TranslatePhrase(const QString&) override { return true; }
-    bool ShowMultiWord(const QString&) override { return true; }
-};
 
 int runPage(CliContext& ctx)
 {
@@ -48,19 +40,19 @@ int runPage(CliContext& ctx)
     page.learnedTotal = LearnedCount(nodes);
 
     // The input box's lookup, without the history row.
-    TLookupDispatcher dispatcher(ctx.stores(), ctx.dialogs());
-    TakePhrases phrases;
-    dispatcher.setPhraseHandler(&phrases);
-    dispatcher.setVendor(page.vendor);
-    dispatcher.SelectedDictionary = dict;
-    const LookupResult result = dispatcher.SearchWord(word, false, dict, false);
+    LookupController lookup(ctx.stores(), ctx.dialogs());
+    lookup.dispatcher().setVendor(page.vendor);
+    lookup.setSelectedDictionary(dict);
+    const LookupOutcome result =
+        lookup.Lookup({.text = word, .dictionary = dict, .recordHistory = false});
     QString body;
-    switch (result.outcome) {
-    case LookupOutcome::Translated:
-        ctx.err() << "Không có trang: cụm từ \"" << word
-                  << "\" được dịch máy (UseGoogleTranslate đang bật)." << Qt::endl;
-        return 1;
-    case LookupOutcome::MultiWord: {
+    switch (result.kind) {
+    case OutcomeKind::Phrase: {
+        if (result.translateFirst) {
+            ctx.err() << "Không có trang: cụm từ \"" << word
+                      << "\" được dịch máy (UseGoogleTranslate đang bật)." << Qt::endl;
+            return 1;
+        }
         const UnknownWords unknown = CollectUnknownWords(nodes, word, dict);
         MultiWordPageOptions options;
         options.selection = dict;
@@ -71,13 +63,14 @@ int runPage(CliContext& ctx)
         body = BuildMultiWordPage(nodes, unknown.words, options);
         break;
     }
-    case LookupOutcome::Entry:
+    case OutcomeKind::EntryPage:
+    case OutcomeKind::ListPage:
         page.entry = result.entry;
-        page.resultList = result.listResult;
+        page.resultList = result.isList();
         body = ComposeResultPage(nodes, page);
         break;
-    case LookupOutcome::Nothing:
-    case LookupOutcome::OpenAddress:
+    case OutcomeKind::Nothing:
+    case OutcomeKind::WebAddress:
         ctx.err() << "Không có trang cho \"" << word << "\"." << Qt::endl;
         return 1;
     }

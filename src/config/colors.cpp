@@ -19,20 +19,19 @@ int hexDigit(QChar c)
     return -1;
 }
 
+// The pair's value, or -1 when it is empty or not hexadecimal.
 int readPair(const QString& text, qsizetype from)
 {
     const QString pair = text.mid(from, 2);
+    if (pair.isEmpty())
+        return -1;
     int value = 0;
     for (const QChar c : pair) {
         const int digit = hexDigit(c);
-        if (digit < 0) {
-            value = -1;
-            break;
-        }
+        if (digit < 0)
+            return -1;
         value = value * 16 + digit;
     }
-    if (pair.isEmpty() || value < 0)
-        throw ConversionError(u"'"_s + text + u"' is not a valid colour"_s);
     return value;
 }
 
@@ -68,12 +67,21 @@ QString ColorToHex(Color color)
     return hexPair(ColorRed(color)) + hexPair(ColorGreen(color)) + hexPair(ColorBlue(color));
 }
 
-Color HexToColor(const QString& text)
+std::optional<Color> ParseColor(const QString& text)
 {
     const int red = readPair(text, 0);
     const int green = readPair(text, 2);
     const int blue = readPair(text, 4);
+    if (red < 0 || green < 0 || blue < 0)
+        return std::nullopt;
     return MakeColor(red, green, blue);
+}
+
+Color HexToColor(const QString& text)
+{
+    if (const std::optional<Color> color = ParseColor(text))
+        return *color;
+    throw ConversionError(u"'"_s + text + u"' is not a valid colour"_s);
 }
 
 } // namespace mivo

@@ -1,35 +1,45 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "config/mivoError.h"
 
 namespace mivo {
 
 // A settings value that cannot be read as its type, or a failed write.
-class ConfigError : public std::runtime_error
+class ConfigError : public MivoError
 {
 public:
     explicit ConfigError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+        : MivoError(QStringLiteral("Không đọc hoặc ghi được tệp thiết lập Mivo.ini."), message)
     {
     }
-    QString message() const { return m_message; }
 
-private:
-    QString m_message;
+protected:
+    ConfigError(QString userMessage, const QString& message)
+        : MivoError(std::move(userMessage), message)
+    {
+    }
 };
 
+// Text that is not a value of its type (the encodings in preferences.h, colours).
 class ConversionError : public ConfigError
 {
 public:
-    using ConfigError::ConfigError;
+    explicit ConversionError(const QString& message)
+        : ConfigError(QStringLiteral("Một giá trị trong tệp thiết lập Mivo.ini không đúng dạng."),
+                      message)
+    {
+    }
 };
 
 class SettingsWriteError : public ConfigError
 {
 public:
-    using ConfigError::ConfigError;
+    explicit SettingsWriteError(const QString& message)
+        : ConfigError(QStringLiteral("Không ghi được tệp thiết lập Mivo.ini: tệp chỉ đọc, "
+                                     "thư mục không ghi được hoặc đĩa đầy."),
+                      message)
+    {
+    }
 };
 
 } // namespace mivo

@@ -4,9 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
 #include <optional>
 #include <utility>
 
@@ -150,14 +156,6 @@ Location locate(const RawFile& file, const QString& section, const QString& key)
     return where;
 }
 
-std::optional<RawFile> load(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return splitLines(file.readAll());
-}
-
 QString unquote(const QString& value)
 {
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
@@ -173,6 +171,163 @@ QString singleLine(QString text)
     return text;
 }
 
+// --- What is held per path ------------------------------------------------
+
+// File timestamps are only as fine as the file system's clock tick (coarse
+// kernel ticks, whole seconds on some network file systems, two seconds on
+// FAT). A file whose times are this close to the moment it was read may still
+// change without any visible difference, so it is not trusted yet.
+constexpr qint64 kSettleNanoseconds = 2'000'000'000;
+
+struct Stamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0; // nanoseconds since the epoch
+    qint64 changed = 0;  // status change: any write, rename or chmod
+
+    bool operator==(const Stamp&) const = default;
+};
+
+qint64 nanoseconds(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Nothing for a missing file or anything but a regular file.
+std::optional<Stamp> stampOf(const QString& path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim),
+                 nanoseconds(st.st_ctim)};
+}
+
+bool settledAtRead(const Stamp& stamp)
+{
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now) - std::max(stamp.modified, stamp.changed) >= kSettleNanoseconds;
+}
+
+// Section name, then key name, both case-folded; the value unquoted. Only the
+// first section of a name and the first key of a name in it count, as for locate().
+using Index = QHash<QString, QHash<QString, QString>>;
+
+Index indexOf(const RawFile& file)
+{
+    Index index;
+    std::optional<QString> section; // none before the first header or in a repeated section
+    for (const RawLine& line : file.lines) {
+        const ParsedLine parsed = parseLine(line.text);
+        if (parsed.kind == LineKind::Section) {
+            const QString folded = parsed.name.toCaseFolded();
+            section = index.contains(folded) ? std::nullopt : std::optional<QString>(folded);
+            if (section)
+                index.insert(folded, {});
+        } else if (parsed.kind == LineKind::Entry && section) {
+            QHash<QString, QString>& keys = index[*section];
+            const QString key = parsed.name.toCaseFolded();
+            if (!keys.contains(key))
+                keys.insert(key, unquote(parsed.value));
+        }
+    }
+    return index;
+}
+
+struct Held
+{
+    Stamp stamp;
+    bool settled = false;
+    Index index;
+};
+
+struct HeldFiles
+{
+    QMutex mutex;
+    QHash<QString, Held> byPath;
+    quint64 diskReads = 0;
+};
+
+HeldFiles& heldFiles()
+{
+    static HeldFiles files;
+    return files;
+}
+
+// The file's lines as on disk now; nothing when it cannot be read. Caller holds the mutex.
+std::optional<RawFile> readFromDisk(HeldFiles& files, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    ++files.diskReads;
+    return splitLines(file.readAll());
+}
+
+void hold(HeldFiles& files, const QString& path, const Stamp& stamp, bool settled,
+          const RawFile& file)
+{
+    files.byPath.insert(path, Held{stamp, settled, indexOf(file)});
+}
+
+// The held copy, read again when the file changed. Caller holds the mutex.
+const Held* current(HeldFiles& files, const QString& path)
+{
+    const std::optional<Stamp> before = stampOf(path);
+    const auto found = files.byPath.constFind(path);
+    if (before && found != files.byPath.cend() && found->settled && found->stamp == *before)
+        return &*found;
+    std::optional<RawFile> file = before ? readFromDisk(files, path) : std::nullopt;
+    if (!file) {
+        files.byPath.remove(path);
+        return nullptr;
+    }
+    // A change while reading shows in a second look; the copy is then not trusted.
+    const bool unchanged = stampOf(path) == before;
+    hold(files, path, *before, unchanged && settledAtRead(*before), *file);
+    return &files.byPath[path];
+}
+
+std::optional<QString> lookUp(const QString& path, const QString& section, const QString& key)
+{
+    HeldFiles& files = heldFiles();
+    const QMutexLocker lock(&files.mutex);
+    const Held* held = current(files, path);
+    if (!held)
+        return std::nullopt;
+    const auto keys = held->index.constFind(section.toCaseFolded());
+    if (keys == held->index.cend())
+        return std::nullopt;
+    const auto value = keys->constFind(key.toCaseFolded());
+    if (value == keys->cend())
+        return std::nullopt;
+    return *value;
+}
+
+// Sets key=value in file (in memory).
+void apply(RawFile& file, const QString& section, const QString& key, const QString& value)
+{
+    const Location where = locate(file, section, key);
+    const QString cleanValue = singleLine(value);
+    if (where.key) {
+        file.lines[*where.key].text = (where.keyName + u'=' + cleanValue).toUtf8();
+        return;
+    }
+    // A last line without a terminator gets one before anything follows it.
+    if (!file.lines.isEmpty() && file.lines.last().end.isEmpty())
+        file.lines.last().end = file.newline;
+    const RawLine entry{(key + u'=' + cleanValue).toUtf8(), file.newline};
+    if (where.section) {
+        file.lines.insert(where.lastEntry + 1, entry);
+    } else {
+        file.lines.append({(u'[' + section + u']').toUtf8(), file.newline});
+        file.lines.append(entry);
+    }
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
@@ -180,50 +335,44 @@ IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 QString IniFile::readString(const QString& section, const QString& key,
                             const QString& defaultValue) const
 {
-    const std::optional<RawFile> file = load(m_path);
-    if (!file)
-        return defaultValue;
-    const Location where = locate(*file, section, key);
-    if (!where.key)
-        return defaultValue;
-    return unquote(where.value);
+    return lookUp(m_path, section, key).value_or(defaultValue);
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const
+{
+    return lookUp(m_path, section, key);
 }
 
 bool IniFile::hasKey(const QString& section, const QString& key) const
 {
-    const std::optional<RawFile> file = load(m_path);
-    return file && locate(*file, section, key).key.has_value();
+    return lookUp(m_path, section, key).has_value();
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) const
 {
+    writeStrings(section, {{key, value}});
+}
+
+void IniFile::writeStrings(const QString& section,
+                           const QList<std::pair<QString, QString>>& values) const
+{
+    HeldFiles& files = heldFiles();
+    const QMutexLocker lock(&files.mutex);
+    // Always from the file on disk: another process may have written it.
+    files.byPath.remove(m_path);
     const QFileInfo info(m_path);
     RawFile file;
     if (info.exists()) {
         if (!info.isWritable())
             throw SettingsWriteError(u"The settings file "_s + m_path + u" is read-only."_s);
-        std::optional<RawFile> loaded = load(m_path);
+        std::optional<RawFile> loaded = readFromDisk(files, m_path);
         if (!loaded)
             throw SettingsWriteError(u"The settings file "_s + m_path + u" cannot be read."_s);
         file = std::move(*loaded);
     }
 
-    const Location where = locate(file, section, key);
-    const QString cleanValue = singleLine(value);
-    if (where.key) {
-        file.lines[*where.key].text = (where.keyName + u'=' + cleanValue).toUtf8();
-    } else {
-        // A last line without a terminator gets one before anything follows it.
-        if (!file.lines.isEmpty() && file.lines.last().end.isEmpty())
-            file.lines.last().end = file.newline;
-        const RawLine entry{(key + u'=' + cleanValue).toUtf8(), file.newline};
-        if (where.section) {
-            file.lines.insert(where.lastEntry + 1, entry);
-        } else {
-            file.lines.append({(u'[' + section + u']').toUtf8(), file.newline});
-            file.lines.append(entry);
-        }
-    }
+    for (const auto& [key, value] : values)
+        apply(file, section, key, value);
 
     QByteArray data = file.bom;
     for (const RawLine& line : std::as_const(file.lines))
@@ -234,6 +383,15 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         throw SettingsWriteError(u"The settings file "_s + m_path + u" cannot be written: "_s +
                                  out.errorString());
     }
+    if (const std::optional<Stamp> written = stampOf(m_path))
+        hold(files, m_path, *written, settledAtRead(*written), file);
+}
+
+quint64 IniFile::diskReads()
+{
+    HeldFiles& files = heldFiles();
+    const QMutexLocker lock(&files.mutex);
+    return files.diskReads;
 }
 
 } // namespace mivo

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <climits>
+
 using namespace Qt::StringLiterals;
 
 namespace mivo {
@@ -42,36 +44,6 @@ void WritePreference(const QString& key, const QString& value)
     WriteSetting(kPreferences, key, value);
 }
 
-bool ReadBoolPreference(const QString& key, bool defaultValue)
-{
-    return TextToBool(ReadPreference(key, BoolToText(defaultValue)));
-}
-
-void WriteBoolPreference(const QString& key, bool value)
-{
-    WritePreference(key, BoolToText(value));
-}
-
-int ReadIntPreference(const QString& key, int defaultValue)
-{
-    return TextToInt(ReadPreference(key, QString::number(defaultValue)));
-}
-
-int ReadInt8Preference(const QString& key, int defaultValue)
-{
-    return TextToIntInRange(ReadPreference(key, QString::number(defaultValue)), 0, 255);
-}
-
-int ReadInt16Preference(const QString& key, int defaultValue)
-{
-    return TextToIntInRange(ReadPreference(key, QString::number(defaultValue)), 0, 65535);
-}
-
-void WriteIntPreference(const QString& key, int value)
-{
-    WritePreference(key, QString::number(value));
-}
-
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue)
 {
     return settingsFile().readString(section, key, defaultValue);
@@ -82,13 +54,20 @@ void WriteSetting(const QString& section, const QString& key, const QString& val
     settingsFile().writeString(section, key, value);
 }
 
+void WriteSettings(const QString& section, const QList<std::pair<QString, QString>>& values)
+{
+    settingsFile().writeStrings(section, values);
+}
+
 int ReadIntSetting(const QString& section, const QString& key, int defaultValue)
 {
-    try {
-        return TextToInt(ReadSetting(section, key, QString::number(defaultValue)));
-    } catch (const ConversionError&) {
+    const std::optional<QString> value = settingsFile().value(section, key);
+    if (!value)
         return defaultValue;
-    }
+    const std::optional<qint64> number = ParseInt64(*value);
+    if (!number || *number < INT_MIN || *number > INT_MAX)
+        return defaultValue;
+    return int(*number);
 }
 
 void WriteIntSetting(const QString& section, const QString& key, int value)
@@ -101,7 +80,7 @@ QString BoolToText(bool value)
     return value ? u"-1"_s : u"0"_s;
 }
 
-bool TextToBool(const QString& text)
+std::optional<bool> ParseBool(const QString& text)
 {
     double number = 0;
     if (isNumber(text, &number))
@@ -110,17 +89,32 @@ bool TextToBool(const QString& text)
         return true;
     if (text.compare(u"False"_s, Qt::CaseInsensitive) == 0)
         return false;
+    return std::nullopt;
+}
+
+std::optional<qint64> ParseInt64(const QString& text)
+{
+    static const QRegularExpression pattern(uR"(^[+-]?[0-9]+$)"_s);
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+bool TextToBool(const QString& text)
+{
+    if (const std::optional<bool> value = ParseBool(text))
+        return *value;
     throw ConversionError(u"'"_s + text + u"' is not a valid boolean value"_s);
 }
 
 int TextToInt(const QString& text)
 {
-    static const QRegularExpression pattern(uR"(^[+-]?[0-9]+$)"_s);
-    bool ok = false;
-    const int value = pattern.match(text).hasMatch() ? text.toInt(&ok) : 0;
-    if (!ok)
+    const std::optional<qint64> value = ParseInt64(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX)
         throw ConversionError(u"'"_s + text + u"' is not a valid integer value"_s);
-    return value;
+    return int(*value);
 }
 
 int TextToIntInRange(const QString& text, int minimum, int maximum)

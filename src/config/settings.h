@@ -1,25 +1,39 @@
 #pragma once
 
-// Typed accessors of Mivo.ini: one getter with its built-in default per key and
-// one setter per key the program writes. Each call opens, reads or writes and
-// closes the file; nothing is cached here. Getters throw ConversionError on a
-// malformed value, setters throw SettingsWriteError on a failed write.
-// Setters of the values held in DisplaySettings update that copy as well.
+// Typed accessors of Mivo.ini, served from the key table (settingsTable.h):
+// one getter per key and one setter per key the program writes. Getters never
+// throw: a missing key reads as its default; a malformed value is logged once
+// (Mivo.log) and reads as its default, a number outside its range as the
+// nearest end. The file is read again only when it changed on disk (IniFile).
+// Setters throw SettingsWriteError on a failed write; setters of the values
+// held in DisplaySettings update that copy as well.
 
 #include "config/colors.h"
+#include "config/settingsTable.h"
 
 #include <QString>
 
 namespace mivo::settings {
 
-// Pass phrases of the keyed stores (section "Security"). Defaults are the values
-// every shipped file is keyed with; a site may change them for its own data.
-// Changing a default changes every shipped file: raise data/FORMAT_VERSION.
+// Any key of the table, by its type (the named accessors below are these).
+bool ReadBool(Key key);
+int ReadInt(Key key); // Int, Counter and DailyCount keys
+Color ReadColor(Key key);
+QString ReadText(Key key); // Text and Folder keys
+void WriteBool(Key key, bool value);
+int WriteInt(Key key, int value); // returns the value stored: clamped to the range
+void WriteColor(Key key, Color value);
+void WriteText(Key key, const QString& value);
+
+// Pass phrases of the keyed stores (section "Security"); a site may change
+// them for its own data.
 QString StoreKey(); // dictionaries, history, learned words, vocabulary
 QString SoundKey(); // sound and drill stores
 
 // [Settings] url: the vendor's site linked from the page of a word not found.
 QString VendorUrl();
+// [Settings] ServiceUrl: the vendor's web service.
+QString ServiceUrl();
 
 // The build stamp written to Build at every start.
 QString BuildStamp();
@@ -39,7 +53,7 @@ bool UseGoogleTranslate();
 void SetUseGoogleTranslate(bool value);
 bool ShowInfoPanel();
 void SetShowInfoPanel(bool value);
-int ScrollHeight(); // anything but decimal digits reads as 139
+int ScrollHeight(); // anything but decimal digits reads as the default
 QString Theme();
 Color MeaningColor();
 void SetMeaningColor(Color value);
@@ -113,14 +127,15 @@ bool LoopRead();
 void SetLoopRead(bool value);
 bool HighlightRead();
 void SetHighlightRead(bool value);
-// Voice01..Voice03: the voice chosen for slot 1..3.
+// Voice01..Voice03: the voice chosen for slot 1..3 (other slots: empty,
+// never written).
 QString Voice(int slot);
 void SetVoice(int slot, const QString& value);
 bool PravoRightAway();
 void SetPravoRightAway(bool value);
 bool ForceDisplayMiniTranslate();
 void SetForceDisplayMiniTranslate(bool value);
-int TotalLearned();              // anything but decimal digits reads as 0
+int TotalLearned();              // anything but decimal digits reads as 0 (default)
 void SetTotalLearned(int value); // writes only counts above 0
 // Machine translations done today: the stored "count|yyyy-MM-dd" gives the count
 // only when the date is today's; every other form reads as 0.
@@ -149,33 +164,32 @@ void SetSoundOffline(bool value);
 bool ShowHelp(); // written only; true when absent
 void SetShowHelp(bool value);
 
-// Values read once at start-up and held in memory.
+// Values read once at start-up and held in memory; defaults from the table.
 struct DisplaySettings
 {
-    int formAlpha = 10;
-    int googleWords = 0;
-    int fontSize = 100;
-    Color meaningColor = 0xFF6633;        // "3366FF"
-    Color exampleColor = 0x111111;        // "111111"
-    Color meaningExampleColor = 0x666666; // "666666"
-    bool meaningBold = false;
-    bool exampleBold = false;
-    bool meaningExampleBold = false;
-    bool autoCloseEnabled = true;
-    bool googleAutoCloseEnabled = true;
-    bool multiSearchAutoCloseEnabled = false;
-    bool quickViewAutoCloseEnabled = true;
-    bool highlightRead = true;
-    bool mainTopMost = false;
-    bool showSource = true;
-    bool showMeaning = true;
-    QString url = QStringLiteral("https://www.mivo.example/");
+    int formAlpha = DefaultInt(Key::FormAlpha);
+    int googleWords = DefaultInt(Key::GoogleWords);
+    int fontSize = DefaultInt(Key::FontSize);
+    Color meaningColor = DefaultColor(Key::MeaningColor);
+    Color exampleColor = DefaultColor(Key::ExampleColor);
+    Color meaningExampleColor = DefaultColor(Key::MeaningExampleColor);
+    bool meaningBold = DefaultBool(Key::MeaningBold);
+    bool exampleBold = DefaultBool(Key::ExampleBold);
+    bool meaningExampleBold = DefaultBool(Key::MeaningExampleBold);
+    bool autoCloseEnabled = DefaultBool(Key::AutoCloseEnabled);
+    bool googleAutoCloseEnabled = DefaultBool(Key::GoogleAutoCloseEnabled);
+    bool multiSearchAutoCloseEnabled = DefaultBool(Key::MultiSearchAutoCloseEnabled);
+    bool quickViewAutoCloseEnabled = DefaultBool(Key::QuickViewAutoCloseEnabled);
+    bool highlightRead = DefaultBool(Key::HighlightRead);
+    bool mainTopMost = DefaultBool(Key::MainTopMost);
+    bool showSource = DefaultBool(Key::ShowSource);
+    bool showMeaning = DefaultBool(Key::ShowMeaning);
+    QString url = DefaultText(Key::VendorUrl);
 };
 
-// Reads the copy from the file (throws ConversionError on a malformed value;
-// the copy is then left unchanged).
+// Reads the copy from the file (never throws, as every getter).
 void LoadDisplaySettings();
-// The held copy; built-in defaults until LoadDisplaySettings runs. Callers may
+// The held copy; table defaults until LoadDisplaySettings runs. Callers may
 // adjust it for the running session without touching the file.
 DisplaySettings& Display();
 

@@ -32,10 +32,9 @@ struct Placement
     int height = 390;
 };
 
-Placement restorePlacement(const PlacementWindow& window, int mode)
+Placement restorePlacement(const QString& caption, const QString& componentName, int mode)
 {
-    const QString caption = window.caption();
-    if (window.componentName() == kMainForm)
+    if (componentName == kMainForm)
         return {caption, 840, 390};
     switch (mode) {
     case 0:
@@ -67,7 +66,7 @@ void RestoreWindowPlacement(PlacementWindow& window, int mode)
 {
     if (window.caption().isEmpty() || window.componentName() == kSecondDefinition)
         return;
-    const Placement placement = restorePlacement(window, mode);
+    const Placement placement = restorePlacement(window.caption(), window.componentName(), mode);
     window.setWidth(ReadIntSetting(placement.section, u"Width"_s, placement.width));
     window.setHeight(ReadIntSetting(placement.section, u"Height"_s, placement.height));
     window.setLeft(
@@ -81,11 +80,21 @@ void SaveWindowPlacement(PlacementWindow& window, int mode)
         return;
     if (window.left() == 0 || window.top() == 0)
         return;
-    const QString section = saveSection(window, mode);
-    WriteIntSetting(section, u"Left"_s, window.left());
-    WriteIntSetting(section, u"Top"_s, window.top());
-    WriteIntSetting(section, u"Width"_s, window.width());
-    WriteIntSetting(section, u"Height"_s, window.height());
+    // One replacement of the file for the four values.
+    const QList<std::pair<QString, QString>> values = {
+        {u"Left"_s, QString::number(window.left())},
+        {u"Top"_s, QString::number(window.top())},
+        {u"Width"_s, QString::number(window.width())},
+        {u"Height"_s, QString::number(window.height())},
+    };
+    WriteSettings(saveSection(window, mode), values);
+}
+
+QSize SavedPlacementSize(const QString& caption, const QString& componentName, int mode)
+{
+    const Placement placement = restorePlacement(caption, componentName, mode);
+    return {ReadIntSetting(placement.section, u"Width"_s, placement.width),
+            ReadIntSetting(placement.section, u"Height"_s, placement.height)};
 }
 
 int ReadSavedWidth(const QString& section, int fallback)

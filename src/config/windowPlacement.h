@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 namespace mivo {
@@ -33,6 +34,11 @@ void RestoreWindowPlacement(PlacementWindow& window, int mode);
 // Writes nothing for a parked window or one with its left or top edge at 0.
 // Throws SettingsWriteError when the file cannot be written.
 void SaveWindowPlacement(PlacementWindow& window, int mode);
+
+// The saved width and height a window named componentName with this caption
+// would be restored to in mode, with the same defaults (for a window that takes
+// another's size).
+QSize SavedPlacementSize(const QString& caption, const QString& componentName, int mode);
 
 // Width (default 180) and Height (default 42) of a placement section.
 int ReadSavedWidth(const QString& section, int fallback = 180);

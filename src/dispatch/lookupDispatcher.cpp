@@ -1,8 +1,8 @@
 #include "dispatch/lookupDispatcher.h"
 
 #include "config/settings.h"
-#include "render/resultPage.h"
 #include "render/fallbackPages.h"
+#include "render/resultPage.h"
 #include "store/entrySearch.h"
 #include "store/lookup.h"
 #include "store/stores.h"
@@ -49,35 +49,41 @@ QString TLookupDispatcher::DirectiveAddress(QChar directive, const QString& text
     }
 }
 
-LookupResult TLookupDispatcher::SearchWord(const QString& text, bool fullText,
-                                           const QString& dictionary, bool recordHistory)
+struct TLookupDispatcher::Run
 {
-    LookupResult r;
-    QString word = text.trimmed();
+    const LookupRequest& request;
+    QString selected;
+    LookupOutcome r{};
+    bool list = false;
+};
+
+LookupOutcome TLookupDispatcher::SearchWord(const LookupRequest& request, const QString& selected)
+{
+    Run run{request, selected};
+    LookupOutcome& r = run.r;
+    QString word = request.text.trimmed();
     r.boxText = word;
     if (word.isEmpty())
         return r;
 
-    ListResult = false;
     word = NormalizeQuery(word);
     r.boxText = word;
-    LastHistory = THistoryRec{};
-    LastHistory.title = word;
-    LastHistory.result = u"có"_s;
-    LastHistory.learned = u"chưa"_s;
+    r.history.title = word;
+    r.history.result = u"có"_s;
+    r.history.learned = u"chưa"_s;
 
-    QString dict = dictionary;
+    bool fullText = request.fullText;
+    QString dict = request.dictionary;
     if (word.size() >= 2 && word.at(word.size() - 2) == u':') {
         const QChar directive = word.back();
         const QString rest = word.left(word.size() - 2);
         const QString address = DirectiveAddress(directive, rest);
         if (!address.isEmpty()) {
-            r.outcome = LookupOutcome::OpenAddress;
+            r.kind = OutcomeKind::WebAddress;
             r.address = address;
+            r.directive = directive;
             r.word = rest;
-            if (directive == u't')
-                TranslationSource = rest; // the box keeps its text
-            else
+            if (directive != u't') // the box keeps the text of a translation
                 r.boxText.clear();
             return r;
         }
@@ -93,43 +99,20 @@ LookupResult TLookupDispatcher::SearchWord(const QString& text, bool fullText,
     if (word.isEmpty())
         return r;
 
-    struct Restore
-    {
-        TLookupDispatcher& d;
-        ~Restore() { d.restoreSelection(); }
-    } restore{*this};
-
-    WordInProgress = word;
     r.word = word;
     r.fullText = fullText;
-    ResultDictionary.clear();
 
     if (fullText) {
-        ResultDictionary = kAuto;
+        r.resultDictionary = kAuto;
         r.searchedWord = word;
-        ListResult = BuildExhaustiveSearchEntry(m_stores.nodes(), word, dict, r.entry);
+        run.list = BuildExhaustiveSearchEntry(m_stores.nodes(), word, dict, r.entry);
     } else {
-        headwordSearch(r, dict);
+        headwordSearch(run, dict);
     }
 
-    if (fallBack(r, dict))
-        complete(r, recordHistory);
+    if (fallBack(run))
+        complete(run);
     return r;
-}
-
-void TLookupDispatcher::restoreSelection()
-{
-    // Also after a lookup that ended early or failed, so that a caller's
-    // hidden lookup or a "word|dictionary" choice never outlives it.
-    ShowLookupResult = true;
-    QString configured;
-    try {
-        configured = m_stores.nodes().CurrentDictionary();
-    } catch (const std::exception&) {
-        // The held copy below.
-    }
-    SelectedDictionary =
-        configured.isEmpty() ? m_stores.nodes().currentDictionaryHeld() : configured;
 }
 
 void TLookupDispatcher::resolve(const QString& word, const QString& dictionary, TNodeRec& entry)
@@ -143,32 +126,28 @@ void TLookupDispatcher::resolve(const QString& word, const QString& dictionary, 
         entry.dic_name = dictionary;
 }
 
-bool TLookupDispatcher::didYouMean(const QString& word, TNodeRec& entry)
+void TLookupDispatcher::headwordSearch(Run& run, const QString& dictionary)
 {
-    return AddDidYouMean(m_stores.nodes(), word, SelectedDictionary, entry);
-}
-
-void TLookupDispatcher::headwordSearch(LookupResult& r, const QString& dictionary)
-{
+    LookupOutcome& r = run.r;
     TNodeRec& e = r.entry;
     const QString& word = r.word;
     resolve(word, dictionary, e);
     if (!e.isEmpty()) {
-        ResultDictionary = e.dic_name;
+        r.resultDictionary = e.dic_name;
         return;
     }
     r.baseForm = BaseForm(m_stores.nodes(), word);
     if (r.baseForm != word)
         resolve(r.baseForm, dictionary, e);
-    ResultDictionary = e.dic_name;
+    r.resultDictionary = e.dic_name;
     if (!e.isEmpty())
         return;
 
     if (dictionary == kAuto) {
-        ListResult = didYouMean(word, e) || ListResult;
+        run.list = AddDidYouMean(m_stores.nodes(), word, run.selected, e) || run.list;
     } else {
         e.body = WildcardSearch(m_stores.nodes(), word, dictionary);
-        ListResult = true;
+        run.list = true;
     }
     if (e.title.contains(kDidYouMeanMarker)) {
         r.searchedWord = word;
@@ -176,9 +155,9 @@ void TLookupDispatcher::headwordSearch(LookupResult& r, const QString& dictionar
     }
 }
 
-bool TLookupDispatcher::fallBack(LookupResult& r, const QString& dictionary)
+bool TLookupDispatcher::fallBack(Run& run)
 {
-    Q_UNUSED(dictionary);
+    LookupOutcome& r = run.r;
     TNodeRec& e = r.entry;
     const QString& word = r.word;
 
@@ -186,58 +165,54 @@ bool TLookupDispatcher::fallBack(LookupResult& r, const QString& dictionary)
     if (e.dic_name != kKaraoke && !r.baseForm.isEmpty()) {
         for (const int cut : {1, 2}) {
             if (e.body.isEmpty() && r.baseForm.size() > cut)
-                ListResult = didYouMean(r.baseForm.left(r.baseForm.size() - cut), e) || ListResult;
+                run.list = AddDidYouMean(m_stores.nodes(), r.baseForm.left(r.baseForm.size() - cut),
+                                         run.selected, e) ||
+                           run.list;
         }
     }
     if (e.dic_name == kKaraoke || !e.body.isEmpty())
         return true;
-    if (QuickCommandActive)
+    if (run.request.quickCommand)
         return false;
 
     // The bodies of the personal dictionary (when the user has one).
+    m_stores.nodes().EnsureAttached(kPersonal);
     if (m_stores.nodes().IsAttached(kPersonal))
         e.body = FullTextSearch(m_stores.nodes(), word, kPersonal).value_or(e.body);
-    ListResult = true;
-    ResultDictionary.clear();
+    run.list = true;
+    r.resultDictionary.clear();
     r.searchedWord = word;
     e.title = kExhaustiveTitle.toString();
     if (!e.body.isEmpty())
         return true;
 
+    const TNodeRec notFound = NotFoundEntry(word, run.selected, m_vendor, m_hosts);
     if (HasSpace(word)) {
-        if (settings::UseGoogleTranslate()) {
-            if (QuickCommandActive || !ShowLookupResult)
-                return false;
-            PlaceBelowInputBox = true;
-            if (m_phrases && m_phrases->TranslatePhrase(word)) {
-                r.outcome = LookupOutcome::Translated;
-                return false;
-            }
-        }
-        if (m_phrases && m_phrases->ShowMultiWord(word)) {
-            r.outcome = LookupOutcome::MultiWord;
+        r.translateFirst = settings::UseGoogleTranslate();
+        // Machine translation only for a lookup whose result is shown.
+        if (r.translateFirst && !run.request.show)
             return false;
-        }
+        r.kind = OutcomeKind::Phrase;
+        r.entry = notFound;
+        return false;
     }
 
-    e = NotFoundEntry(word, SelectedDictionary, m_vendor, m_hosts);
-    ListResult = false;
+    e = notFound;
+    run.list = false;
     return true;
 }
 
-void TLookupDispatcher::complete(LookupResult& r, bool recordHistory)
+void TLookupDispatcher::complete(Run& run)
 {
-    r.outcome = LookupOutcome::Entry;
-    r.listResult = ListResult;
-    r.resultDictionary = ResultDictionary;
-    if (recordHistory && !ResultDictionary.isEmpty() && !r.entry.body.isEmpty()) {
-        LastHistory.dic_name = ResultDictionary;
-        r.historyId = m_stores.histories().AddHistory(LastHistory, m_dialogs);
+    LookupOutcome& r = run.r;
+    r.kind = run.list ? OutcomeKind::ListPage : OutcomeKind::EntryPage;
+    if (run.request.recordHistory && !r.resultDictionary.isEmpty() && !r.entry.body.isEmpty()) {
+        r.history.dic_name = r.resultDictionary;
+        r.historyId = m_stores.histories().AddHistory(r.history, m_dialogs);
     }
-    r.show = ShowLookupResult && !r.entry.body.isEmpty();
+    r.show = run.request.show && !r.entry.body.isEmpty();
     if (r.entry.body.isEmpty())
-        r.outcome = LookupOutcome::Nothing;
-    WordInProgress.clear();
+        r.kind = OutcomeKind::Nothing;
 }
 
 } // namespace mivo

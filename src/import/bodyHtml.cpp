@@ -1,33 +1,10 @@
 #include "import/bodyHtml.h"
 
-#include "render/escape.h"
-
 #include <QRegularExpression>
-
-#include <algorithm>
-#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace mivo {
-
-namespace {
-
-QString meaningBlock(const QList<ImportMeaning>& meanings)
-{
-    QString out = u"<div class=\"sml\">"_s;
-    for (const ImportMeaning& m : meanings) {
-        if (!m.text.trimmed().isEmpty())
-            out += u"<p>"_s + HtmlEscape(m.text.trimmed()) + u"</p>"_s;
-        for (const ImportExample& ex : m.examples) {
-            out += u"<div class=\"ex\"><b>"_s + HtmlEscape(ex.sentence.trimmed()) +
-                   u"</b> <span>"_s + HtmlEscape(ex.translation.trimmed()) + u"</span></div>"_s;
-        }
-    }
-    return out + u"</div>"_s;
-}
-
-} // namespace
 
 QString BodyHtml(const ImportEntry& entry)
 {
@@ -36,40 +13,21 @@ QString BodyHtml(const ImportEntry& entry)
             return SanitizeHtml(entry.html);
         return PlainTextBody(entry.plainText);
     }
-    QString out;
-    int number = 0;
     // Some sources put the whole definition on the part-of-speech line
-    // ("* trạng ngữ by; because of"): when no group has meanings, the headings
-    // are all there is to show, so they stay.
-    const bool anyMeanings = std::any_of(entry.groups.cbegin(), entry.groups.cend(),
-                                         [](const ImportGroup& g) { return !g.meanings.isEmpty(); });
+    // ("* trạng ngữ by; because of"); the writer keeps such headings.
+    QList<BodyGroup> groups;
+    groups.reserve(entry.groups.size());
     for (const ImportGroup& g : entry.groups) {
-        const QString label = g.partOfSpeech.trimmed();
-        if (g.meanings.isEmpty() && (anyMeanings || label.isEmpty()))
-            continue;
-        if (label.isEmpty()) {
-            out += meaningBlock(g.meanings);
-            continue;
+        BodyGroup& group = groups.emplace_back();
+        group.label = g.partOfSpeech;
+        for (const ImportMeaning& m : g.meanings) {
+            BodyMeaning& meaning = group.meanings.emplace_back();
+            meaning.text = m.text;
+            for (const ImportExample& e : m.examples)
+                meaning.examples.append({e.sentence, e.translation});
         }
-        const QString id = u"pos_0"_s + QString::number(number++);
-        out += u"<div class=\"svover\" id=\""_s + id + u"\"><div class=\"pos\"><a href=\"#"_s + id +
-               u"\" onClick=\"svover('"_s + id + u"');\">"_s + HtmlEscape(label) +
-               u"</a></div><div class=\"info\">"_s + meaningBlock(g.meanings) + u"</div></div>"_s;
     }
-    return out;
-}
-
-QString PlainTextBody(const QString& text)
-{
-    QStringList lines;
-    for (const QString& line : text.split(u'\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty())
-            lines << u"<p>"_s + HtmlEscape(t) + u"</p>"_s;
-    }
-    if (lines.isEmpty())
-        return QString();
-    return u"<div class=\"sml\">"_s + lines.join(u'\n') + u"</div>"_s;
+    return WriteBody(groups);
 }
 
 QString SanitizeHtml(const QString& html)

@@ -1,24 +1,16 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "config/mivoError.h"
 
 namespace mivo {
 
 // A source that cannot be imported (missing, broken, truncated, wrong format)
-// or a name that cannot be used. The message is for the user, in Vietnamese.
-class ImportError : public std::runtime_error
+// or a name that cannot be used. The message is for the user, in Vietnamese,
+// so it is the user message as well.
+class ImportError : public MivoError
 {
 public:
-    explicit ImportError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit ImportError(const QString& message) : MivoError(message, message) {}
 };
 
 } // namespace mivo

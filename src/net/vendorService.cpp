@@ -1,6 +1,5 @@
 #include "net/vendorService.h"
 
-#include "config/preferences.h"
 #include "config/settings.h"
 #include "text/textHelpers.h"
 #include "text/vietnamese.h"
@@ -10,9 +9,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 
 namespace {
-
-// The same built-in address as the site's (Settings/url).
-constexpr QStringView kDefaultServiceUrl = u"https://www.mivo.example/";
 
 QString WithoutTrailingSlashes(QString base)
 {
@@ -36,7 +32,7 @@ VendorService VendorService::FromSettings()
 
 QString VendorService::ConfiguredServiceUrl()
 {
-    return ReadSetting(u"Settings"_s, u"ServiceUrl"_s, kDefaultServiceUrl.toString());
+    return settings::ServiceUrl();
 }
 
 QString VendorService::service(const QString& pathAndQuery) const

@@ -1,31 +1,28 @@
 #include "net/webHosts.h"
 
-#include "config/preferences.h"
-
-using namespace Qt::StringLiterals;
+#include "config/settings.h"
 
 namespace mivo {
 namespace {
 
-QString configured(const QString& key, const QString& fallback)
+QString configured(settings::Key key)
 {
-    QString value = ReadSetting(u"Settings"_s, key, fallback).trimmed();
+    QString value = settings::ReadText(key).trimmed();
     while (value.endsWith(u'/'))
         value.chop(1);
-    return value.isEmpty() ? fallback : value;
+    return value.isEmpty() ? settings::DefaultText(key) : value;
 }
 
 } // namespace
 
 WebHosts WebHosts::FromSettings()
 {
-    const WebHosts defaults;
     WebHosts hosts;
-    hosts.translation = configured(u"TranslateUrl"_s, defaults.translation);
-    hosts.webSearch = configured(u"SearchUrl"_s, defaults.webSearch);
-    hosts.secondSearch = configured(u"SecondSearchUrl"_s, defaults.secondSearch);
-    hosts.encyclopediaVi = configured(u"WikiViUrl"_s, defaults.encyclopediaVi);
-    hosts.encyclopediaEn = configured(u"WikiEnUrl"_s, defaults.encyclopediaEn);
+    hosts.translation = configured(settings::Key::TranslateUrl);
+    hosts.webSearch = configured(settings::Key::SearchUrl);
+    hosts.secondSearch = configured(settings::Key::SecondSearchUrl);
+    hosts.encyclopediaVi = configured(settings::Key::WikiViUrl);
+    hosts.encyclopediaEn = configured(settings::Key::WikiEnUrl);
     return hosts;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/settingsTable.h"
+
 #include <QString>
 
 namespace mivo {
@@ -11,14 +13,14 @@ namespace mivo {
 // '/' are dropped so the fixed paths join with one slash.
 struct WebHosts
 {
-    QString translation = QStringLiteral("https://translate.google.com");
-    QString webSearch = QStringLiteral("https://www.google.com");
-    QString secondSearch = QStringLiteral("https://www.bing.com");
-    QString encyclopediaVi = QStringLiteral("https://vi.wikipedia.org");
-    QString encyclopediaEn = QStringLiteral("https://en.wikipedia.org");
+    QString translation = settings::DefaultText(settings::Key::TranslateUrl);
+    QString webSearch = settings::DefaultText(settings::Key::SearchUrl);
+    QString secondSearch = settings::DefaultText(settings::Key::SecondSearchUrl);
+    QString encyclopediaVi = settings::DefaultText(settings::Key::WikiViUrl);
+    QString encyclopediaEn = settings::DefaultText(settings::Key::WikiEnUrl);
 
     // TranslateUrl, SearchUrl, SecondSearchUrl, WikiViUrl and WikiEnUrl of
-    // section Settings, each defaulting to the value above.
+    // section Settings; a blank value gives the table's default.
     static WebHosts FromSettings();
 };
 

@@ -1,12 +1,30 @@
 #pragma once
 
+#include "render/bodyWriter.h"
+
+#include <QList>
 #include <QString>
 
-// Reading short plain text back out of an entry body, and the few rewrites a
-// body gets at display time. Bodies are the dictionaries' own HTML fragments; the
-// rules below depend on the exact markup the dictionary builders write
-// (`<p>` meanings, `<div class="ex"><b>` examples, the `pos_00` group heading).
+#include <optional>
+
+// Reading entry bodies back, and the few rewrites a body gets at display time.
+// Bodies are the dictionaries' own HTML fragments; the rules below depend on the
+// exact markup of bodyWriter.h (`<p>` meanings, `<div class="ex"><b>` examples,
+// the `pos_00` group heading).
 namespace mivo {
+
+// The groups of a body in the markup of bodyWriter.h (one block per group, or
+// one per meaning as earlier builds wrote them; a block outside a group is a
+// group without label). Texts come back decoded and trimmed; examples before
+// the first paragraph of a block belong to a meaning with empty text, later
+// ones to the paragraph before them. std::nullopt for any other markup.
+std::optional<QList<BodyGroup>> ReadBody(const QString& body);
+
+// A body as terminal text, one line per label, meaning ("text (hint)") and
+// example ("sentence translation"), blank runs folded. Bodies in other markup
+// (HTML dictionaries, scripture, songs) are read as general HTML
+// (HtmlToPlainText).
+QString BodyPlainText(const QString& body);
 
 // Mode 1: the meanings (text of the `<p>` elements, tags stripped) as a numbered
 // run, at most six, "..." right after the sixth. Any other mode: the first

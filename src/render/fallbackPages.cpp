@@ -4,7 +4,6 @@
 #include "render/pageText.h"
 #include "render/resultPage.h"
 #include "store/catalogue.h"
-#include "store/entrySearch.h"
 #include "text/textHelpers.h"
 #include "text/vietnamese.h"
 
@@ -51,8 +50,7 @@ QString BuildNotFoundBody(const QString& word, const QString& selection,
         u"<div><i>Bạn có thể chủ động <b>Vét Cạn</b> bằng cách dùng chỉ thị :v (Ví dụ: tình "
         u"yêu:v) </i></div></small></li>"_s;
     out += u"<li><a href=\""_s +
-           AddressInAttribute(hosts.webSearch + u"/search?hl=vi&q="_s + query +
-                              u"&fp=1&cad=b"_s) +
+           AddressInAttribute(hosts.webSearch + u"/search?hl=vi&q="_s + query + u"&fp=1&cad=b"_s) +
            u"\" title=\"Tìm với Google\" target=\"_blank\">Google</a></li>"_s;
     const QString encyclopedia =
         IsVietnameseText(word, kAuto) ? hosts.encyclopediaVi : hosts.encyclopediaEn;

@@ -2,6 +2,7 @@
 
 #include "net/vendorService.h"
 #include "net/webHosts.h"
+#include "render/proposalBlock.h"
 #include "store/nodeRec.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 // The pages the lookup flow shows when no single entry answers: the not-found
 // page, the "did you mean" lists and the exhaustive-search result list. Each is
 // an entry with a special headword and body that the result page then shows.
+// The lists are proposal blocks (proposalBlock.h, included for the lookup flow).
 namespace mivo {
 
 class TNodesDatabase;

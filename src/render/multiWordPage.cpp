@@ -2,6 +2,7 @@
 
 #include "render/bodyMarkup.h"
 #include "render/escape.h"
+#include "render/pageCommand.h"
 #include "render/pageHead.h"
 #include "render/pageText.h"
 #include "store/learnedWords.h"
@@ -61,6 +62,11 @@ QStringList splitPassage(const QString& text)
             ++i;
     }
     return items;
+}
+
+QString keyword(PageCommandKind kind, const QString& word = QString())
+{
+    return FormatPageCommand(KeywordCommand(kind, word));
 }
 
 } // namespace
@@ -156,17 +162,22 @@ QString BuildMultiWordPage(TNodesDatabase& db, const QStringList& list,
         u"<img id=\"p1\" "_s + playStyle + u" src=\""_s + play +
         u"\" title=\"Đọc Tất (phím nóng: Space). Khi nghe phát âm, bạn có thể gõ Enter để đánh dấu "
         u"biết!\" "_s +
-        u"onClick='external.ShowURL(\"mivo_play_all\");'"_s + u" />"_s;
+        u"onClick='"_s + ShowUrlInAttribute(keyword(PageCommandKind::PlayAll), u'\'') + u";'"_s +
+        u" />"_s;
     page += u"<img id=\"p2\" "_s + stopStyle + u" src=\""_s + stop + u"\" title=\"Dừng đọc\" "_s +
-            u"onClick='external.ShowURL(\"mivo_stop_all\")'"_s + u" />"_s;
+            u"onClick='"_s + ShowUrlInAttribute(keyword(PageCommandKind::StopAll), u'\'') + u"'"_s +
+            u" />"_s;
     if (!o.vocabularyPage) {
-        page += u" <a class=\"dic all\" href='javascript: external.ShowURL(\"mivo_all_learned\")' "
-                u"title=\"Đánh dấu đã biết tất cả\"> Biết tất cả  </a>"_s;
+        page += u" <a class=\"dic all\" href='javascript: "_s +
+                ShowUrlInHref(keyword(PageCommandKind::AllLearned), u'\'') +
+                u"' title=\"Đánh dấu đã biết tất cả\"> Biết tất cả  </a>"_s;
     }
-    page +=
-        u" <a  id=\"my_voc\" href='javascript: external.ShowURL(\"mivo_my_voc\")' title=\"Bạn đã "
-        u"biết "_s +
-        total + u" từ!\">"_s + u"<span class=\"voc_count\">"_s + total + u"</span>"_s + u"</a>"_s;
+    page += u" <a  id=\"my_voc\" href='javascript: "_s +
+            ShowUrlInHref(keyword(PageCommandKind::MyVocabulary), u'\'') +
+            u"' title=\"Bạn đã "
+            u"biết "_s +
+            total + u" từ!\">"_s + u"<span class=\"voc_count\">"_s + total + u"</span>"_s +
+            u"</a>"_s;
     page += u" <a class=\"voc_help\" target=\"_blank\" href=\""_s +
             AddressInAttribute(o.vendor.freeReadingUrl()) +
             u"\" title=\"Phương pháp hiệu quả để tăng nhanh vốn từ của bạn\"><span>"_s +
@@ -180,42 +191,41 @@ QString BuildMultiWordPage(TNodesDatabase& db, const QStringList& list,
         const QString id = MultiWordElementId(w);
         const QString idAttr = HtmlEscape(id);
         const QString idScript = ScriptInHref(id, u'\'');
-        const QString wx = WithKeywordApostrophes(w);
+        // A click hides the word's row, then sends the command.
+        const auto hideAndSend = [&](PageCommandKind kind) -> QString {
+            return u"javascript:document.getElementById(\""_s + idScript +
+                   u"\").style.display=\"none\";"_s + ShowUrlInHref(keyword(kind, w), u'\'');
+        };
         const QString shown = HtmlEscape(w);
 
         page += u"<div id=\""_s + idAttr + u"\"  >"_s;
         page += u"<div><span style=\"font-size:80%\">"_s + QString::number(n + 1) + u"</span>. "_s +
-                u"<a class=\"t m\" href=\"javascript:void(0)\"   onclick=\"external.ShowURL('"_s +
-                ScriptInAttribute(w + u'|' + o.selection + u'-', u'"') + u"')\" title=\""_s +
-                shown + u"\"  >"_s + shown + u"</a>"_s;
+                u"<a class=\"t m\" href=\"javascript:void(0)\"   onclick=\""_s +
+                ShowUrlInAttribute(
+                    FormatPageCommand(WordCommand(w, o.selection, WordLoad::FromMemory)), u'"') +
+                u"\" title=\""_s + shown + u"\"  >"_s + shown + u"</a>"_s;
         if (!entry.phonetic.isEmpty()) {
             page += u"<span title=\"Phiên âm\" class=\"phonetic\">"_s + u"/"_s + entry.phonetic +
                     u"/ "_s + u"</span>"_s;
         }
         if (!IsVietnameseText(w, dictionary)) {
             page += u" <img id=\"p1"_s + idAttr + u"\" "_s + u"style=\" cursor: pointer;\""_s +
-                    u" src=\""_s + play + u"\" title=\"Phát âm\" "_s +
-                    u"onClick='external.ShowURL(\"mivo_play|"_s + ScriptInAttribute(wx, u'\'') +
-                    u"\")'"_s + u" />"_s;
+                    u" src=\""_s + play + u"\" title=\"Phát âm\" "_s + u"onClick='"_s +
+                    ShowUrlInAttribute(keyword(PageCommandKind::Play, w), u'\'') + u"'"_s +
+                    u" />"_s;
         }
         const bool drilling = o.inDrillProgram && o.inDrillProgram(w);
-        page += u" <a class=\""_s + (drilling ? u"dic pravo"_s : u"dic biet"_s) +
-                u"\" href='javascript:document.getElementById(\""_s + idScript +
-                u"\").style.display=\"none\";external.ShowURL(\"mivo_pravo|"_s +
-                ScriptInHref(wx, u'\'') + u"\")' title=\""_s +
+        page += u" <a class=\""_s + (drilling ? u"dic pravo"_s : u"dic biet"_s) + u"\" href='"_s +
+                hideAndSend(PageCommandKind::Pravo) + u"' title=\""_s +
                 (drilling ? u"Từ này đã được đưa vào Pravo"_s : u"Học với Pravo"_s) + u"\">"_s +
                 (drilling ? u"đang học"_s : u"học"_s) + u"</a> "_s;
         if (o.vocabularyPage) {
-            page += u" <a class=\"dic chuabiet\" href='javascript:document.getElementById(\""_s +
-                    idScript +
-                    u"\").style.display=\"none\";external.ShowURL(\"mivo_removelearned|"_s +
-                    ScriptInHref(wx, u'\'') + u"\")' title=\"Hủy đánh dấu đã biết\">&nbsp;"_s +
-                    u" - "_s + u"&nbsp;</a>"_s;
+            page += u" <a class=\"dic chuabiet\" href='"_s +
+                    hideAndSend(PageCommandKind::RemoveLearned) +
+                    u"' title=\"Hủy đánh dấu đã biết\">&nbsp;"_s + u" - "_s + u"&nbsp;</a>"_s;
         } else {
-            page += u" <a class=\"dic biet\" href='javascript:document.getElementById(\""_s +
-                    idScript + u"\").style.display=\"none\";external.ShowURL(\"mivo_learned|"_s +
-                    ScriptInHref(wx, u'\'') + u"\")' title=\"Đánh dấu đã biết\">"_s + u"biết"_s +
-                    u"</a>"_s;
+            page += u" <a class=\"dic biet\" href='"_s + hideAndSend(PageCommandKind::Learned) +
+                    u"' title=\"Đánh dấu đã biết\">"_s + u"biết"_s + u"</a>"_s;
         }
         page +=
             u"</div>"_s + u"<span style=\"display: none\">"_s + shown + u"aaaa"_s + u"</span>"_s;

@@ -2,6 +2,8 @@
 
 #include "config/programFolder.h"
 #include "config/settings.h"
+#include "render/escape.h"
+#include "render/pageCommand.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,17 +36,21 @@ constexpr QStringView kSvoverScript =
     u"if (!e) return; if (e.className == \"svout\") e.className = \"svover\"; "
     u"else e.className = \"svout\"; }</script>";
 
-constexpr QStringView kSelectionScript =
-    u"<script type=\"text/javascript\">"
-    u"function showHide(cl) { var all = document.body.getElementsByTagName(\"*\"); "
-    u"for (var i = 0; i < all.length; i++) { var e = all[i]; "
-    u"if ((\" \" + e.className + \" \").indexOf(\" \" + cl + \" \") >= 0) "
-    u"e.style.display = (e.style.display == \"none\") ? \"\" : \"none\"; } } "
-    u"function getSelection() { var s = document.getSelection(); if (!s) return \"\"; "
-    u"var t = s.toString(); if (t != \"\") s.removeAllRanges(); return t; } "
-    u"function clickme() { var t = getSelection(); "
-    u"if (t != \"\") external.ShowURL(t + \"|Auto-\"); }"
-    u"</script>";
+QString selectionScript()
+{
+    return u"<script type=\"text/javascript\">"
+           u"function showHide(cl) { var all = document.body.getElementsByTagName(\"*\"); "
+           u"for (var i = 0; i < all.length; i++) { var e = all[i]; "
+           u"if ((\" \" + e.className + \" \").indexOf(\" \" + cl + \" \") >= 0) "
+           u"e.style.display = (e.style.display == \"none\") ? \"\" : \"none\"; } } "
+           u"function getSelection() { var s = document.getSelection(); if (!s) return \"\"; "
+           u"var t = s.toString(); if (t != \"\") s.removeAllRanges(); return t; } "
+           u"function clickme() { var t = getSelection(); "
+           u"if (t != \"\") external.ShowURL(t + \""_s +
+           JsStringEscape(WordCommandTail(u"Auto"_s, WordLoad::FromMemory)) +
+           u"\"); }"
+           u"</script>"_s;
+}
 
 } // namespace
 
@@ -221,7 +227,7 @@ QStringList PageHeadLines(const PageStyle& style)
     lines += {
         u"</style>"_s,
         kSvoverScript.toString(),
-        kSelectionScript.toString(),
+        selectionScript(),
         u"</head>"_s,
         u"<body   onDblClick=\"clickme()\">"_s,
     };

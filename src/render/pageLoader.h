@@ -1,11 +1,10 @@
 #pragma once
 
+#include "config/mivoError.h"
 #include "render/pageHead.h"
 
 #include <QString>
 #include <QUrl>
-
-#include <stdexcept>
 
 // Putting the head in front of a page body and deciding how the browser gets
 // the document: from memory, or through the page file mivo.html in the theme
@@ -13,17 +12,11 @@
 // belongs to the window; this side only produces text, paths and files.
 namespace mivo {
 
-class PageFileError : public std::runtime_error
+class PageFileError : public MivoError
 {
 public:
-    explicit PageFileError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    // The message names the file in Vietnamese: it is the user message too.
+    explicit PageFileError(const QString& message) : MivoError(message, message) {}
 };
 
 struct PageLoad

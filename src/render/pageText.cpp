@@ -6,18 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace mivo {
 
-QString WithKeywordApostrophes(const QString& text)
-{
-    QString out = text;
-    return out.replace(u'\'', u"xxx-xxx"_s);
-}
-
-QString WithTabApostrophes(const QString& text)
-{
-    QString out = text;
-    return out.replace(u'\'', u"11011980"_s);
-}
-
 QString ScriptInAttribute(const QString& text, QChar quote)
 {
     QString out = JsStringEscape(text);

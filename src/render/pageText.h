@@ -2,17 +2,11 @@
 
 #include <QString>
 
-// Small pieces shared by the page builders: the apostrophe encodings of page
-// commands and the escapes for the places outside text lands in. Ordinary words
-// come out unchanged, so commands keep their exact form; only characters that
-// would end a string, an attribute or a tag are rewritten.
+// The escapes for the places outside text lands in, shared by the page
+// builders. Ordinary words come out unchanged, so commands keep their exact
+// form; only characters that would end a string, an attribute or a tag are
+// rewritten.
 namespace mivo {
-
-// Apostrophes as "xxx-xxx": the argument encoding of keyword commands.
-QString WithKeywordApostrophes(const QString& text);
-
-// Apostrophes as "11011980": the word-command encoding of dictionary tabs.
-QString WithTabApostrophes(const QString& text);
 
 // text as the inside of a JavaScript string in an event attribute (onclick)
 // quoted with quote (' or "): JsStringEscape, then the attribute's own quote as a

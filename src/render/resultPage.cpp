@@ -4,9 +4,10 @@
 #include "platform/dialogs.h"
 #include "render/bodyMarkup.h"
 #include "render/escape.h"
+#include "render/fallbackPages.h"
+#include "render/pageCommand.h"
 #include "render/pageHead.h"
 #include "render/pageText.h"
-#include "render/fallbackPages.h"
 #include "store/catalogue.h"
 #include "store/learnedWords.h"
 #include "store/lookup.h"
@@ -161,33 +162,39 @@ QString RightColumnButtons(TNodesDatabase& db, const PageContext& ctx)
     QString drill;
     QString learned;
     if (!e.dic_name.isEmpty() && e.title != kExhaustiveTitle) {
-        const QString word = ScriptInHref(WithKeywordApostrophes(e.title), u'\'');
+        const auto call = [&e](PageCommandKind kind) -> QString {
+            return ShowUrlInHref(FormatPageCommand(KeywordCommand(kind, e.title)), u'\'');
+        };
         if (IsLearned(db, e.title, e.dic_name)) {
             learned =
                 u" <a id=\"chuabiet_btn\" tyle=\"margin-bottom: 2px;\"  class=\"dic chuabiet\" "
                 u"href='javascript:document.getElementById(\"chuabiet_btn\").style.display = "
-                u"\"none\"; external.ShowURL(\"mivo_removelearned|"_s +
-                word + u"\")' title=\"Hủy đánh dấu đã biết\">&nbsp;"_s + u" - "_s + u"&nbsp;</a>"_s;
+                u"\"none\"; "_s +
+                call(PageCommandKind::RemoveLearned) +
+                u"' title=\"Hủy đánh dấu đã biết\">&nbsp;"_s + u" - "_s + u"&nbsp;</a>"_s;
         } else {
             learned = u" <a id=\"biet_btn\" tyle=\"margin-bottom: 2px;\"  class=\"dic biet\" "
                       u"href='javascript:document.getElementById(\"biet_btn\").style.display = "
-                      u"\"none\"; external.ShowURL(\"mivo_learned|"_s +
-                      word + u"\")' title=\"Đánh dấu đã biết\">"_s + u"biết"_s + u"</a>"_s;
+                      u"\"none\"; "_s +
+                      call(PageCommandKind::Learned) + u"' title=\"Đánh dấu đã biết\">"_s +
+                      u"biết"_s + u"</a>"_s;
         }
         const QString cls = ctx.inDrillProgram ? u"dic pravo"_s : u"dic biet"_s;
         const QString hint =
             ctx.inDrillProgram ? u"Từ này đã được đưa vào Pravo"_s : u"Học với Pravo"_s;
         const QString label = ctx.inDrillProgram ? u"đang học"_s : u"học"_s;
         drill = u" <span id=\"hoc_btn\"><a style=\"margin-bottom: 2px;\" class=\""_s + cls +
-                u"\" href='javascript:external.ShowURL(\"mivo_pravo|"_s + word +
-                u"\")' title=\""_s + hint + u"\">"_s + label + u"</a></span>"_s;
+                u"\" href='javascript:"_s + call(PageCommandKind::Pravo) + u"' title=\""_s + hint +
+                u"\">"_s + label + u"</a></span>"_s;
     }
     QString buttons = drill + learned;
     if (!ctx.secondaryWindow) {
-        buttons += u" <a   id=\"my_voc\" href='javascript: external.ShowURL(\"mivo_my_voc\")' "
-                   u"title=\"Vốn từ (từ bạn đã biết)\"><span class=\"voc_count\" "
-                   u"id=\"totallearned_count\">"_s +
-                   QString::number(ctx.learnedTotal) + u"</span>"_s + u"</a>"_s;
+        buttons +=
+            u" <a   id=\"my_voc\" href='javascript: "_s +
+            ShowUrlInHref(FormatPageCommand(KeywordCommand(PageCommandKind::MyVocabulary)), u'\'') +
+            u"' title=\"Vốn từ (từ bạn đã biết)\"><span class=\"voc_count\" "
+            u"id=\"totallearned_count\">"_s +
+            QString::number(ctx.learnedTotal) + u"</span>"_s + u"</a>"_s;
     }
     return buttons;
 }
@@ -200,9 +207,10 @@ QString AddLink(const QString& list, const QString& currentHeadword)
         if (item.toLower() == currentHeadword)
             continue;
         const QString text = HtmlEscape(item);
-        out += u"<a  href=\"javascript:void(0);\" onclick=\"external.ShowURL('"_s +
-               ScriptInAttribute(item + u"|AVA-"_s, u'"') + u"')\" title=\""_s + text + u"\"  >"_s +
-               text + u"</a>, "_s;
+        const QString command = FormatPageCommand(WordCommand(item, kAva, WordLoad::FromMemory));
+        out += u"<a  href=\"javascript:void(0);\" onclick=\""_s +
+               ShowUrlInAttribute(command, u'"') + u"\" title=\""_s + text + u"\"  >"_s + text +
+               u"</a>, "_s;
     }
     out.chop(2);
     return out;
@@ -266,13 +274,17 @@ QString BuildSoundControls(const PageContext& ctx, const QString& word, const QS
     if (ctx.secondaryWindow) {
         out = u" "_s;
     } else {
-        out = u"<img id=\"p1\" "_s + playStyle + u" src=\""_s +
-              AddressInAttribute(PlayPicture(ctx.themeFolder)) + u"\" title=\"Phát âm\" "_s +
-              u"onClick='external.ShowURL(\"mivo_play|"_s +
-              ScriptInAttribute(WithKeywordApostrophes(w), u'\'') + u"\")'"_s + u" />"_s;
+        out =
+            u"<img id=\"p1\" "_s + playStyle + u" src=\""_s +
+            AddressInAttribute(PlayPicture(ctx.themeFolder)) + u"\" title=\"Phát âm\" "_s +
+            u"onClick='"_s +
+            ShowUrlInAttribute(FormatPageCommand(KeywordCommand(PageCommandKind::Play, w)), u'\'') +
+            u"'"_s + u" />"_s;
         out += u"<img id=\"p2\" "_s + stopStyle + u" src=\""_s +
                AddressInAttribute(StopPicture(ctx.themeFolder)) + u"\" title=\"Dừng phát âm\" "_s +
-               u"onClick='external.ShowURL(\"mivo_stop\")'"_s + u" /> "_s;
+               u"onClick='"_s +
+               ShowUrlInAttribute(FormatPageCommand(KeywordCommand(PageCommandKind::Stop)), u'\'') +
+               u"'"_s + u" /> "_s;
     }
     out +=
         u"<iframe id=\"sound\" src = \""_s +
@@ -295,12 +307,15 @@ QString BuildOriginalWordSoundControls(const PageContext& ctx, const QString& wo
     if (IsVietnameseText(w, dictionary))
         playStyle = stopStyle = kHidden;
     return u"<img id=\"p1_original\" "_s + playStyle + u" src=\""_s +
-           AddressInAttribute(PlayPicture(ctx.themeFolder)) +
-           u"\" title=\"Phát âm\" onClick='external.ShowURL(\"mivo_originalword_play|"_s +
-           ScriptInAttribute(WithKeywordApostrophes(w), u'\'') + u"\")' />"_s +
-           u"<img id=\"p2_original\" "_s + stopStyle + u" src=\""_s +
+           AddressInAttribute(PlayPicture(ctx.themeFolder)) + u"\" title=\"Phát âm\" onClick='"_s +
+           ShowUrlInAttribute(
+               FormatPageCommand(KeywordCommand(PageCommandKind::OriginalWordPlay, w)), u'\'') +
+           u"' />"_s + u"<img id=\"p2_original\" "_s + stopStyle + u" src=\""_s +
            AddressInAttribute(StopPicture(ctx.themeFolder)) +
-           u"\" title=\"Dừng phát âm\" onClick='external.ShowURL(\"mivo_originalword_stop\")' /> "_s;
+           u"\" title=\"Dừng phát âm\" onClick='"_s +
+           ShowUrlInAttribute(FormatPageCommand(KeywordCommand(PageCommandKind::OriginalWordStop)),
+                              u'\'') +
+           u"' /> "_s;
 }
 
 QString Process4OriginalWord(const PageContext& ctx)
@@ -322,15 +337,16 @@ QString BuildDictionaryTabs(TNodesDatabase& db, const PageContext& ctx, const QS
                 continue;
         } catch (const StoreError& error) {
             if (ctx.dialogs)
-                ctx.dialogs->showMessage(MessageKind::Error, error.message());
+                ctx.dialogs->showMessage(MessageKind::Error, ReportError(error));
             continue;
         }
-        const QString command = WithTabApostrophes(word + u'|' + d.name + u'-');
+        const QString command = FormatPageCommand(WordCommand(word, d.name, WordLoad::FromMemory),
+                                                  WordApostrophes::Marker);
         const QString hint =
             u"Xem từ này ở từ điển "_s + (d.name == kAva ? u"Anh Việt Anh"_s : d.name) + u"\n\r"_s +
             u"Mivo là từ điển đa ngôn ngữ, bạn có thể download thêm từ điển khác ở "_s + vendor;
-        out += u"<a  href=\"javascript:void(0);\" onclick='external.ShowURL(\""_s +
-               ScriptInAttribute(command, u'\'') + u"\")' title=\""_s + HtmlEscape(hint) +
+        out += u"<a  href=\"javascript:void(0);\" onclick='"_s +
+               ShowUrlInAttribute(command, u'\'') + u"' title=\""_s + HtmlEscape(hint) +
                u"\" class=\"dic"_s + (d.name == current ? u" active"_s : QString()) + u"\">"_s +
                HtmlEscape(d.name) + u"</a>"_s;
     }
@@ -366,9 +382,11 @@ QString ComposeResultPage(TNodesDatabase& db, const PageContext& ctx)
             page += u"<div class=\"cat\">Sách: "_s + e.dict + u"</div>"_s;
         } else if (e.dict == u"Từ vựng cốt lõi"_s) {
             page += u"<a href=\"javascript:void(0);\" title=\"Danh sách từ vựng cốt lõi\" "
-                    u"onclick='external.ShowURL(\"mivo_3000|"_s +
-                    ScriptInAttribute(e.title, u'\'') +
-                    u"\")' class=\"cat\" style=\"color: blue;\">"_s + e.dict + u"</a>"_s;
+                    u"onclick='"_s +
+                    ShowUrlInAttribute(
+                        FormatPageCommand(KeywordCommand(PageCommandKind::CoreVocabulary, e.title)),
+                        u'\'') +
+                    u"' class=\"cat\" style=\"color: blue;\">"_s + e.dict + u"</a>"_s;
         } else {
             page += u"<div class=\"cat\">"_s + e.dict + u"</div>"_s;
         }

@@ -24,49 +24,6 @@ QString nodesOf(const QString& name)
     return u"SELECT nid, title, body, dict FROM "_s + SchemaIdentifier(name) + u".nodes WHERE "_s;
 }
 
-// Plain text for HTML element content and double-quoted attributes.
-QString htmlText(const QString& text)
-{
-    QString s = text;
-    s.replace(u'&', u"&amp;"_s);
-    s.replace(u'<', u"&lt;"_s);
-    s.replace(u'"', u"&quot;"_s);
-    return s;
-}
-
-// Text for a JavaScript string literal (either quote) that itself sits in an
-// HTML attribute: the browser decodes the attribute first, then runs the script.
-QString jsInAttribute(const QString& text)
-{
-    QString s;
-    s.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            s += u"\\\\"_s;
-            break;
-        case u'"':
-            s += u"\\x22"_s;
-            break;
-        case u'\'':
-            s += u"\\x27"_s;
-            break;
-        case u'\n':
-            s += u"\\n"_s;
-            break;
-        case u'\r':
-            s += u"\\r"_s;
-            break;
-        case u'&':
-            s += u"&amp;"_s;
-            break;
-        default:
-            s += c;
-        }
-    }
-    return s;
-}
-
 } // namespace
 
 int FuzzyLimit()
@@ -104,7 +61,7 @@ TFuzzyTotal RunEntryQuery(TNodesDatabase& db, const QString& sql, const QStringL
     return list;
 }
 
-QString WildcardSearch(TNodesDatabase& db, const QString& text, const QString& name)
+TFuzzyTotal WildcardMatches(TNodesDatabase& db, const QString& text, const QString& name)
 {
     const QString limit = QString::number(FuzzyLimit());
     // The pattern is bound, so an apostrophe needs no quoting.
@@ -116,11 +73,11 @@ QString WildcardSearch(TNodesDatabase& db, const QString& text, const QString& n
         pattern += u'%';
     }
     const QString sql = nodesOf(name) + u" title LIKE ? "_s + u" LIMIT "_s + limit;
-    return BuildProposalBlock(RunEntryQuery(db, sql, {pattern}), name);
+    return RunEntryQuery(db, sql, {pattern});
 }
 
-std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, const QString& name,
-                                      FullTextMethod method)
+std::optional<TFuzzyTotal> FullTextMatches(TNodesDatabase& db, const QString& text,
+                                           const QString& name, FullTextMethod method)
 {
     const QString limit = QString::number(FuzzyLimit());
     if (name == u"Auto"_s || text.contains(u'\''))
@@ -149,38 +106,10 @@ std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, c
             u"SELECT n.nid, n.title, n.body, n.dict FROM "_s + schema + u".nodes_fts JOIN "_s +
             schema + u".nodes n ON n.nid = nodes_fts.rowid WHERE nodes_fts MATCH ? "_s +
             u"AND (n.title LIKE ? OR n.body LIKE ?) ORDER BY nodes_fts.rowid LIMIT "_s + limit;
-        return BuildProposalBlock(RunEntryQuery(db, sql, {trigrams, pattern, pattern}), name);
+        return RunEntryQuery(db, sql, {trigrams, pattern, pattern});
     }
     const QString sql = nodesOf(name) + u"(title LIKE ? OR body LIKE ?) "_s + u" LIMIT "_s + limit;
-    return BuildProposalBlock(RunEntryQuery(db, sql, {pattern, pattern}), name);
-}
-
-QString BuildProposalBlock(const TFuzzyTotal& list, const QString& name)
-{
-    if (list.isEmpty() || list.first().title.isEmpty())
-        return QString();
-
-    const QString nameAttr = htmlText(name);
-    QString html = u"<div class=\"svover\" id=\"pos_0"_s + nameAttr + u"\">"_s +
-                   u"<div class=\"pos\"><a href=\"#pos_0"_s + nameAttr +
-                   u"\" onClick=\"svover('pos_0"_s + jsInAttribute(name) +
-                   u"');\"><span class=\"diclikely\">"_s + htmlText(name) + u"</span></a></div>"_s +
-                   u"<div class=\"info\"><div class=\"sml\">"_s;
-
-    for (const TNodeRec& rec : list) {
-        if (rec.title.isEmpty())
-            break;
-        const QString label = rec.title + u'|' + name;
-        QString anchor = rec.title + name;
-        anchor.remove(u' ');
-        const QString command = EscapeApostrophes(label);
-        html += u" <li>"_s + u"<a class=\"fuzzy_link\" name=\""_s + htmlText(anchor) +
-                u"\" href=\"javascript:void(0);\" onclick='external.ShowURL(\""_s +
-                jsInAttribute(command) + u"\")' title=\""_s + htmlText(label) + u"\">"_s +
-                htmlText(label) + u"</a>"_s + u"</li>"_s;
-    }
-    html += u"</div></div></div>"_s;
-    return html;
+    return RunEntryQuery(db, sql, {pattern, pattern});
 }
 
 bool IsMarkupWord(const QString& text)

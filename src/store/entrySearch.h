@@ -34,15 +34,15 @@ TAutoTotal Suggest(TNodesDatabase& db, const QString& prefix, const QString& nam
 TFuzzyTotal RunEntryQuery(TNodesDatabase& db, const QString& sql,
                           const QStringList& args = QStringList());
 
-// Near matches of text in dictionary name as a proposal block, or "". With '?'
+// Near matches of text in dictionary name, at most FuzzyLimit() rows. With '?'
 // or '*' in text they are wildcards for one / any number of characters;
 // otherwise text is a prefix. Throws StoreError when the dictionary is not
-// attached.
-QString WildcardSearch(TNodesDatabase& db, const QString& text, const QString& name);
+// attached. (The pages list them through render/proposalBlock.h.)
+TFuzzyTotal WildcardMatches(TNodesDatabase& db, const QString& text, const QString& name);
 
-// Entries of dictionary name whose title or body contains text, as a proposal
-// block or "". std::nullopt means "not searched": for the name "Auto" and for
-// a text holding an apostrophe the caller keeps whatever result it had.
+// Entries of dictionary name whose title or body contains text, at most
+// FuzzyLimit() rows. std::nullopt means "not searched": for the name "Auto" and
+// for a text holding an apostrophe the caller keeps whatever result it had.
 // Outside Vietnamese text, hyphens and spaces match any one character, and a
 // text that could be part of the body markup ("pos", "class", ...) must be
 // followed by a space. Throws StoreError when the dictionary is not attached.
@@ -55,14 +55,9 @@ enum class FullTextMethod
     Auto,
     Scan,
 };
-std::optional<QString> FullTextSearch(TNodesDatabase& db, const QString& text, const QString& name,
-                                      FullTextMethod method = FullTextMethod::Auto);
-
-// The collapsible group listing each entry up to the first empty title as a
-// link that looks "title|name" up; "" when the first title is empty. Titles and
-// names are escaped for the HTML attribute, the text and the JavaScript string
-// they land in, so the page receives exactly EscapeApostrophes(title|name).
-QString BuildProposalBlock(const TFuzzyTotal& list, const QString& name);
+std::optional<TFuzzyTotal> FullTextMatches(TNodesDatabase& db, const QString& text,
+                                           const QString& name,
+                                           FullTextMethod method = FullTextMethod::Auto);
 
 // True when text is a substring (case-sensitive) of one of the words that
 // occur in body markup; the empty text is one.

@@ -1,5 +1,6 @@
 #include "store/scripture.h"
 
+#include "render/pageCommand.h"
 #include "store/nodesDatabase.h"
 #include "text/textHelpers.h"
 
@@ -109,26 +110,29 @@ QString bookNeighbour(TNodesDatabase& db, const QString& book, int step)
 QString BibleNavigation(const QString& prevChapter, const QString& nextChapter,
                         const QString& prevBook, const QString& nextBook)
 {
-    const QString chapterOpening =
-        u"<span style=\"font-size: 12px;\"><a  href=\"javascript:void(0);\" "
-        u"onclick='external.ShowURL(\""_s;
-    const QString bookOpening = u"<a  href=\"javascript:void(0);\" onclick='external.ShowURL(\""_s;
+    // The opening of a link to the page of word, up to its title attribute.
+    const auto link = [](const QString& word) -> QString {
+        const QString command =
+            FormatPageCommand(WordCommand(word, u"Bible"_s, WordLoad::FromMemory));
+        return u"<a  href=\"javascript:void(0);\" onclick='"_s +
+               ShowUrlInAttribute(command, u'\'') + u"' title=\""_s;
+    };
+    const QString chapterSpan = u"<span style=\"font-size: 12px;\">"_s;
     QString nav;
     if (!prevChapter.isEmpty()) {
-        nav += chapterOpening + prevChapter + u"|Bible-\")' title=\""_s + prevChapter +
+        nav += chapterSpan + link(prevChapter) + prevChapter +
                u"\" class=\"dic active bible\" >Chương trước</a>  "_s;
     }
     if (!nextChapter.isEmpty()) {
-        nav += chapterOpening + nextChapter + u"|Bible-\")' title=\""_s + nextChapter +
+        nav += chapterSpan + link(nextChapter) + nextChapter +
                u"\" class=\"dic active bible\" >Chương sau</a>  "_s;
     }
     if (!prevBook.isEmpty()) {
-        nav += u"&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"_s + bookOpening + prevBook +
-               u" 1|Bible-\")' title=\"Sách "_s + prevBook +
-               u"\" class=\"dic active bible\" >Sách trước</a></span>"_s;
+        nav += u"&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"_s + link(prevBook + u" 1"_s) + u"Sách "_s +
+               prevBook + u"\" class=\"dic active bible\" >Sách trước</a></span>"_s;
     }
     if (!nextBook.isEmpty()) {
-        nav += bookOpening + nextBook + u" 1|Bible-\")' title=\"Sách "_s + nextBook +
+        nav += link(nextBook + u" 1"_s) + u"Sách "_s + nextBook +
                u"\" class=\"dic active bible\" >Sách sau</a></span>"_s;
     }
     return nav;

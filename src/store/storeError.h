@@ -1,26 +1,31 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "config/mivoError.h"
 
 namespace mivo {
 
 // A statement that could not be prepared, bound or stepped, or an ATTACH/DETACH
 // that failed. code is the SQLite primary result code (0 when none applies), so
 // callers can tell "not a database" (26) from other failures without parsing text.
-class StoreError : public std::runtime_error
+class StoreError : public MivoError
 {
 public:
     explicit StoreError(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_code(code)
+        : MivoError(userMessageFor(code), message), m_code(code)
     {
     }
-    QString message() const { return m_message; }
     int code() const { return m_code; }
 
 private:
-    QString m_message;
+    static QString userMessageFor(int code)
+    {
+        // 26: SQLITE_NOTADB, also what a wrong pass phrase gives.
+        if (code == 26)
+            return QStringLiteral("Tệp dữ liệu của Mivo bị hỏng hoặc không đúng khóa. "
+                                  "Bạn vui lòng cài lại Mivo.");
+        return QStringLiteral("Không đọc hoặc ghi được dữ liệu của Mivo.");
+    }
+
     int m_code;
 };
 

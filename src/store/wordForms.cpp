@@ -1,5 +1,6 @@
 #include "store/wordForms.h"
 
+#include "render/pageCommand.h"
 #include "store/lookup.h"
 #include "store/nodesDatabase.h"
 #include "text/textHelpers.h"
@@ -134,13 +135,13 @@ QString IdiomLinks(TNodesDatabase& db, const QString& word, int count)
     try {
         while (st.step() == StepResult::Row) {
             const QString title = st.columnText(0);
-            QString t = title;
-            t.replace(u"'"_s, u"\\'"_s);
+            const QString command =
+                FormatPageCommand(WordCommand(title, u"AVA"_s, WordLoad::FromMemory));
             QString b = StripTags(st.columnText(1));
             b.replace(u'"', u'\'');
-            links += u"<a class=\"idiom_text\" href=\"javascript:void(0);\" "
-                     u"onclick=\"external.ShowURL('"_s +
-                     t + u"|AVA-')\" title=\""_s + b + u"\">"_s + title + u", </a>"_s;
+            links += u"<a class=\"idiom_text\" href=\"javascript:void(0);\" onclick=\""_s +
+                     ShowUrlInAttribute(command, u'"') + u"\" title=\""_s + b + u"\">"_s + title +
+                     u", </a>"_s;
         }
     } catch (const StoreError&) {
         return u""_s;

@@ -271,6 +271,34 @@ TEST_F(DefinitionWindowTest, PlacementIsKeptPerMode)
     EXPECT_FALSE(popup.inputBox()->isVisible());
 }
 
+TEST_F(DefinitionWindowTest, MovesAreSavedOnceSettledAndAtTheLatestOnHide)
+{
+    const QString entrySection = u"MIVO Definition"_s;
+    const QString listSection = u"MIVO DefinitionMULTI_SEARCH"_s;
+    ASSERT_TRUE(display(*window, entryFor(u"house"_s, u"AVA"_s)));
+    window->setGeometry(300, 200, 600, 450);
+    window->SavePlacement();
+
+    // A drag: a move per pixel, written once the window has come to rest.
+    for (int x = 301; x <= 340; ++x) {
+        window->move(x, 200);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(ReadIntSetting(entrySection, u"Left"_s, -1), 300);
+    EXPECT_TRUE(waitUntil([&] { return ReadIntSetting(entrySection, u"Left"_s, -1) == 340; }));
+
+    // Hidden before it came to rest: written on hiding, under the mode it was moved in.
+    const int listLeft = ReadIntSetting(listSection, u"Left"_s, -1);
+    window->move(360, 210);
+    QCoreApplication::processEvents();
+    window->setMode(kModeMultiWord);
+    window->hide();
+    EXPECT_EQ(ReadIntSetting(entrySection, u"Left"_s, -1), 360);
+    EXPECT_EQ(ReadIntSetting(entrySection, u"Top"_s, -1), 210);
+    EXPECT_EQ(ReadIntSetting(listSection, u"Left"_s, -1), listLeft);
+    window->setMode(kModeEntry);
+}
+
 TEST_F(DefinitionWindowTest, WindowsArePulledBackOnScreen)
 {
     const QSize screen(1000, 800);
@@ -423,7 +451,7 @@ TEST(PopupPositionTest, InputBoxComesUpBesideThePointer)
     };
     const Case cases[] = {
         {QPoint(600, 400), QPoint(600 + 10 - 180, 400 - 42 - 42)},
-        {QPoint(50, 30), QPoint(10, 10)},                 // kept inside at the top left
+        {QPoint(50, 30), QPoint(10, 10)},                  // kept inside at the top left
         {QPoint(1279, 700), QPoint(1270 - 180, 700 - 84)}, // and at the right edge
     };
     for (const Case& c : cases)
@@ -553,9 +581,9 @@ TEST_F(DefinitionWindowTest, HighlightTextIsMarkedAfterTheLoad)
 TEST_F(DefinitionWindowTest, MultiWordPagesShowInModeThree)
 {
     fx->writeSetting(u"Preferences"_s, u"MainTopMost"_s, u"-1"_s);
-    for (const auto& [key, value] : {std::pair{u"Left"_s, u"120"_s}, std::pair{u"Top"_s, u"110"_s},
-                                     std::pair{u"Width"_s, u"720"_s},
-                                     std::pair{u"Height"_s, u"480"_s}})
+    for (const auto& [key, value] :
+         {std::pair{u"Left"_s, u"120"_s}, std::pair{u"Top"_s, u"110"_s},
+          std::pair{u"Width"_s, u"720"_s}, std::pair{u"Height"_s, u"480"_s}})
         fx->writeSetting(u"MIVO DefinitionMULTI_SEARCH"_s, key, value);
     // An entry on screen first: the list still takes the list's placement.
     ASSERT_TRUE(display(*window, entryFor(u"house"_s, u"AVA"_s)));

@@ -20,11 +20,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, TypedLookupsReachTheRightPage)
     const Case cases[] = {
         {u"house"_s, u"ngôi nhà"_s, u"AVA"_s, true},
         {u"mivo"_s, u"từ điển của tôi"_s, u"Cá nhân"_s, true}, // third dictionary
-        {u"hous"_s, u"house|AVA"_s, QString(), false}, // misspelt: did-you-mean list
+        {u"hous"_s, u"house|AVA"_s, QString(), false},         // misspelt: did-you-mean list
         {u"house:v"_s, u"VÉT CẠN"_s, u"Auto"_s, false},
         {u"abc:x"_s, u"abc:x"_s, QString(), false}, // not a directive: looked up as it is
     };
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, TypedLookupsReachTheRightPage)
         const QString text = pageText();
         EXPECT_TRUE(text.contains(c.pageHas)) << text.toStdString();
         if (!c.resultDictionary.isEmpty()) {
-            EXPECT_EQ(form->dispatcher().ResultDictionary, c.resultDictionary);
+            EXPECT_EQ(form->lastResult().resultDictionary, c.resultDictionary);
         }
         EXPECT_EQ(historyRows(), before + (c.recorded ? 1 : 0));
     }
@@ -227,12 +227,12 @@ TEST_F(MainWindowTest, WordAndDictionaryTypedTogetherAppliesOnce)
     form->q()->setFocus();
     form->q()->insert(u"house|Anh Anh"_s);
     EXPECT_EQ(form->q()->text(), u"house"_s);
-    EXPECT_EQ(form->dispatcher().SelectedDictionary, u"Anh Anh"_s);
+    EXPECT_EQ(form->lookupController().selectedDictionary(), u"Anh Anh"_s);
     QSignalSpy complete(form->definitionWindow(), &TfrmWordDesc::documentComplete);
     QTest::keyClick(form->q(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
     EXPECT_EQ(form->definitionWindow()->currentEntry().body, u"<p>a building</p>"_s);
-    EXPECT_EQ(form->dispatcher().SelectedDictionary, u"Auto"_s);
+    EXPECT_EQ(form->lookupController().selectedDictionary(), u"Auto"_s);
 }
 
 TEST_F(MainWindowTest, SuggestionsNeedTwoCharacters)
@@ -525,12 +525,12 @@ TEST(MainWindowStartTest, OnlyTheInputBoxShowsAfterStart)
 {
     mivo::test::FixtureBuilder fx;
     fx.writeUserFiles();
-    fx.addDictionary({.name = u"AVA"_s,
-                      .entries = {{.title = u"cool"_s, .body = u"<p>mát</p>"_s}},
-                      .tables = mivo::test::KodauTable | mivo::test::IdiomsTable |
-                                mivo::test::WordFamiliesTable,
-                      .built_in = 1,
-                      .ord = 1});
+    fx.addDictionary(
+        {.name = u"AVA"_s,
+         .entries = {{.title = u"cool"_s, .body = u"<p>mát</p>"_s}},
+         .tables = mivo::test::KodauTable | mivo::test::IdiomsTable | mivo::test::WordFamiliesTable,
+         .built_in = 1,
+         .ord = 1});
     fx.addDictionary({.name = u"Cá nhân"_s, .built_in = 1, .ord = 2});
     fx.writeMainStore();
     copyFolder(QStringLiteral(MIVO_THEME_DIR), fx.programFolder() + u"themes/classic"_s);

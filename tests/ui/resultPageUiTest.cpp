@@ -1,18 +1,22 @@
 #include "fixtureBuilder.h"
+#include "pageCommandCases.h"
 #include "pageHarness.h"
 #include "recordingDialogs.h"
 
+#include "render/fallbackPages.h"
 #include "render/multiWordPage.h"
+#include "render/pageCommand.h"
 #include "render/pageContext.h"
 #include "render/pageLoader.h"
+#include "render/proposalBlock.h"
 #include "render/resultPage.h"
-#include "render/fallbackPages.h"
 #include "store/catalogue.h"
 #include "store/lookup.h"
 #include "store/stores.h"
 #include "text/textHelpers.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +212,120 @@ TEST_F(ResultPageUiTest, MultiWordPageHidesTheWordItMarks)
         u"none"_s);
     EXPECT_EQ(clicked(u"#mouse a[title=\"Học với Pravo\"]"_s), QStringList{u"mivo_pravo|mouse"_s});
     EXPECT_EQ(clicked(u"a.all"_s), QStringList{u"mivo_all_learned"_s});
+}
+
+// What a link sends reads back as the command it was built from, wherever the
+// builders put the call: an event attribute or a javascript: address, in
+// either quote.
+TEST_F(ResultPageUiTest, EveryCommandKindArrivesFromEveryPlaceALinkPutsIt)
+{
+    const QList<mivo::test::PageCommandCase>& cases = mivo::test::PageCommandCases();
+    QString body;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const QString command = FormatPageCommand(cases[i].command, cases[i].apostrophes);
+        const QString id = u"c"_s + QString::number(i);
+        body += u"<a id=\""_s + id + u"a\" href=\"javascript:void(0);\" onclick='"_s +
+                ShowUrlInAttribute(command, u'\'') + u"'>a</a> "_s;
+        body += u"<a id=\""_s + id + u"b\" href=\"javascript:void(0);\" onclick=\""_s +
+                ShowUrlInAttribute(command, u'"') + u"\">b</a> "_s;
+        body += u"<a id=\""_s + id + u"c\" href='javascript:"_s + ShowUrlInHref(command, u'\'') +
+                u"'>c</a> "_s;
+        body += u"<a id=\""_s + id + u"d\" href=\"javascript:"_s + ShowUrlInHref(command, u'"') +
+                u"\">d</a><br />"_s;
+    }
+    ASSERT_TRUE(load(body));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(harness.takeShownUrls(), QStringList()); // nothing ran by itself
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        for (const QString& place : {u"a"_s, u"b"_s, u"c"_s, u"d"_s}) {
+            SCOPED_TRACE(QString(cases[i].sent + u" in place "_s + place).toStdString());
+            const QStringList sent = clicked(u"#c"_s + QString::number(i) + place);
+            ASSERT_EQ(sent.size(), 1);
+            EXPECT_EQ(sent.first(), cases[i].sent);
+            EXPECT_EQ(ParsePageCommand(sent.first()), cases[i].command);
+        }
+    }
+}
+
+TEST_F(ResultPageUiTest, EntryPageLinksReadBackAsTheirCommands)
+{
+    PageContext ctx = contextFor(kQuoteWord, u"AVA"_s);
+    ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), ctx)));
+    struct Link
+    {
+        QString selector;
+        PageCommand command;
+    };
+    const Link links[] = {
+        {u"a.dic.active"_s, WordCommand(kQuoteWord, u"AVA"_s, WordLoad::FromMemory)},
+        {u"a.dic:not(.active):not(.biet)"_s,
+         WordCommand(kQuoteWord, u"Anh Anh"_s, WordLoad::FromMemory)},
+        // The sound controls send the word as they say it: no double quotes.
+        {u"#p1"_s, KeywordCommand(PageCommandKind::Play, u"';alert(1)//"_s)},
+        {u"#p2"_s, KeywordCommand(PageCommandKind::Stop)},
+        {u"#hoc_btn a"_s, KeywordCommand(PageCommandKind::Pravo, kQuoteWord)},
+        {u"#my_voc"_s, KeywordCommand(PageCommandKind::MyVocabulary)},
+        {u"#biet_btn"_s, KeywordCommand(PageCommandKind::Learned, kQuoteWord)},
+    };
+    for (const Link& l : links) {
+        SCOPED_TRACE(l.selector.toStdString());
+        EXPECT_EQ(ParsePageCommand(clicked(l.selector).value(0)), l.command);
+    }
+
+    ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), contextFor(u"house"_s, u"AVA"_s))));
+    EXPECT_EQ(ParsePageCommand(clicked(u".synonyms a[title=\"o'clock\"]"_s).value(0)),
+              WordCommand(u"o'clock"_s, u"AVA"_s, WordLoad::FromMemory));
+}
+
+TEST_F(ResultPageUiTest, ProposalLinksSendTheEntriesTheyShow)
+{
+    const QStringList titles{u"say \"hi\""_s, u"R&B"_s, u"a<b>c"_s,  u"back\\"_s,
+                             u"it's"_s,       u"50%"_s, u"&quot;"_s, u"x</script>"_s,
+                             u"take-off"_s,   u"C++"_s, u"nhà ga"_s};
+    TFuzzyTotal list;
+    for (const QString& title : titles) {
+        TNodeRec rec;
+        rec.title = title;
+        list.append(rec);
+    }
+    ASSERT_TRUE(load(BuildProposalBlock(list, u"Cá nhân"_s)));
+    ASSERT_EQ(harness.runJavaScript(u"document.querySelectorAll('a.fuzzy_link').length"_s).toInt(),
+              titles.size());
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(titles[i].toStdString());
+        const QString link = u"li:nth-child("_s + QString::number(i + 1) + u") a.fuzzy_link"_s;
+        const PageCommand command = ParsePageCommand(clicked(link).value(0));
+        EXPECT_EQ(command, WordCommand(titles[i], u"Cá nhân"_s, WordLoad::ThroughFile));
+        EXPECT_EQ(harness.runJavaScript(u"document.querySelector('"_s + link + u"').textContent"_s)
+                      .toString(),
+                  FormatPageCommand(command));
+    }
+}
+
+// The grammar start page of the theme writes its commands by hand.
+TEST_F(ResultPageUiTest, TheGrammarStartPageOpensItsUnits)
+{
+    ASSERT_TRUE(
+        harness.loadUrl(QUrl::fromLocalFile(QStringLiteral(MIVO_THEME_DIR) + u"/grammar.html"_s)));
+    const int units =
+        harness.runJavaScript(u"document.querySelectorAll('a[onclick]').length"_s).toInt();
+    ASSERT_GT(units, 0);
+    // Each link opens the unit it names, in the grammar dictionary, keeping the
+    // window's load choice.
+    for (int i = 0; i < units; ++i) {
+        const QString link =
+            u"document.querySelectorAll('a[onclick]')["_s + QString::number(i) + u"]"_s;
+        const QString unit = harness.runJavaScript(link + u".textContent"_s).toString();
+        SCOPED_TRACE(unit.toStdString());
+        EXPECT_TRUE(unit.startsWith(u"Unit "_s + QString::number(i + 1) + u". "_s));
+        harness.takeShownUrls();
+        ASSERT_TRUE(harness.runJavaScript(link + u".click(); true"_s).toBool());
+        ASSERT_TRUE(harness.flush());
+        const QStringList sent = harness.takeShownUrls();
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(ParsePageCommand(sent.first()),
+                  WordCommand(unit, u"grammar"_s, WordLoad::KeepChoice));
+    }
 }
 
 } // namespace

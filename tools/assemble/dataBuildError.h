@@ -1,23 +1,20 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "config/mivoError.h"
 
 namespace mivo::databuild {
 
-// A data source that cannot be read or does not have the expected shape.
-class DataBuildError : public std::runtime_error
+// A data source that cannot be read or does not have the expected shape. The
+// message is for the builder's log; the user message only says what failed.
+class DataBuildError : public MivoError
 {
 public:
     explicit DataBuildError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+        : MivoError(QStringLiteral("Không dựng được dữ liệu của Mivo: tệp nguồn thiếu hoặc "
+                                   "sai dạng."),
+                    message)
     {
     }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
 };
 
 } // namespace mivo::databuild

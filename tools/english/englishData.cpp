@@ -1,6 +1,6 @@
 #include "englishData.h"
 
-#include "bodyMarkup.h"
+#include "render/bodyWriter.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -42,9 +42,9 @@ QString classLabel(WordClass wc)
     return {};
 }
 
-QList<Example> plainExamples(const QStringList& sentences)
+QList<BodyExample> plainExamples(const QStringList& sentences)
 {
-    QList<Example> examples;
+    QList<BodyExample> examples;
     for (const QString& s : sentences)
         examples.append({s, QString()});
     return examples;
@@ -59,7 +59,7 @@ QString CoreVocabularyCategory()
 
 QString AvaBody(const WiktionaryEntry& entry, const WordNet& wn)
 {
-    QList<PosGroup> groups;
+    QList<BodyGroup> groups;
     QStringList order; // Wiktionary tags in order of first appearance
     for (const WiktionaryGloss& g : entry.glosses) {
         qsizetype at = order.indexOf(g.pos);
@@ -79,7 +79,7 @@ QString AvaBody(const WiktionaryEntry& entry, const WordNet& wn)
         if (!examples.isEmpty())
             groups[i].meanings.append({QString(), QString(), plainExamples(examples)});
     }
-    return BuildBody(groups);
+    return WriteBody(groups);
 }
 
 QList<TNodeRec> MakeAvaEntries(const QList<WiktionaryEntry>& entries, const WordNet& wn,
@@ -157,10 +157,9 @@ QList<IdiomRow> MakeIdioms(const WordNet& wn, const QSet<QString>& headwords)
         for (qsizetype i = 0; i < definitions.size() && i < 3; ++i) {
             if (!body.isEmpty())
                 body += u' ';
-            body += u"<p>"_s;
-            if (definitions.size() > 1)
-                body += QString::number(i + 1) + u". "_s;
-            body += Html(definitions.at(i)) + u"</p>"_s;
+            const QString number =
+                definitions.size() > 1 ? QString::number(i + 1) + u". "_s : QString();
+            body += MeaningParagraph(number + definitions.at(i));
         }
         out.append({DisplayWord(lemma), body});
     }
@@ -169,9 +168,9 @@ QList<IdiomRow> MakeIdioms(const WordNet& wn, const QSet<QString>& headwords)
 
 QString AnhAnhBody(const WordNet& wn, const QString& lemmaKey)
 {
-    QList<PosGroup> groups;
+    QList<BodyGroup> groups;
     for (WordClass wc : kWordClasses) {
-        PosGroup group{classLabel(wc), {}};
+        BodyGroup group{classLabel(wc), {}};
         for (int index : wn.senses(lemmaKey, wc)) {
             const Synset& s = wn.synsets().at(index);
             QStringList others;
@@ -184,7 +183,7 @@ QString AnhAnhBody(const WordNet& wn, const QString& lemmaKey)
         if (!group.meanings.isEmpty())
             groups.append(group);
     }
-    return BuildBody(groups);
+    return WriteBody(groups);
 }
 
 QList<TNodeRec> MakeAnhAnhEntries(const WordNet& wn)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bodyMarkup.h"
 #include "wordNet.h"
 
 #include <QHash>

@@ -1,9 +1,11 @@
 #include "ui/definition/frmWordDesc.h"
 
 #include "config/configError.h"
+#include "config/mivoError.h"
 #include "config/settings.h"
 #include "config/transparency.h"
 #include "platform/dialogs.h"
+#include "render/pageCommand.h"
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
 #include "render/resultPage.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -42,40 +45,11 @@ const QString kCaption = u"MIVO Definition"_s;
 const QString kTranslationCaption = u"MIVO Google Translate"_s;
 const QString kAuto = u"Auto"_s;
 
+// A drag moves the window pixel by pixel: its placement is saved once it has
+// been still this long (and at once when the window hides).
+constexpr int kPlacementSettleMs = 300;
+
 TfrmWordDesc* g_mainWindow = nullptr;
-
-// Keywords of the page commands (recognised anywhere in a command); those
-// commands are not handled here yet, so they must not be taken for words.
-const QStringList& commandKeywords()
-{
-    static const QStringList keywords = {
-        u"mivo_3000"_s,
-        u"mivo_play_all"_s,
-        u"mivo_stop_all"_s,
-        u"mivo_play"_s,
-        u"mivo_stop"_s,
-        u"mivo_originalword_play"_s,
-        u"mivo_originalword_stop"_s,
-        u"mivo_excel"_s,
-        u"mivo_sync_pravo"_s,
-        u"mivo_my_voc"_s,
-        u"mivo_all_learned"_s,
-        u"mivo_learned"_s,
-        u"mivo_removelearned"_s,
-        u"mivo_pravo"_s,
-        u"mivo_edit_pravo"_s,
-    };
-    return keywords;
-}
-
-// Cut at every '|'; a trailing '|' gives no empty last piece.
-QStringList splitCommand(const QString& command)
-{
-    QStringList pieces = command.split(u'|');
-    if (command.endsWith(u'|'))
-        pieces.removeLast();
-    return pieces;
-}
 
 class WidgetTransparency : public TransparentWindow
 {
@@ -108,6 +82,10 @@ TfrmWordDesc::TfrmWordDesc(WordDescRole role, Stores& stores, Dialogs& dialogs, 
     setObjectName(componentName());
     setWindowTitle(role == WordDescRole::Translation ? kTranslationCaption : kCaption);
     m_placement = std::make_unique<WidgetPlacement>(*this, componentName());
+    m_placementTimer = new QTimer(this);
+    m_placementTimer->setSingleShot(true);
+    m_placementTimer->setInterval(kPlacementSettleMs);
+    connect(m_placementTimer, &QTimer::timeout, this, &TfrmWordDesc::SavePlacement);
     m_context.secondaryWindow = role == WordDescRole::Secondary;
     buildControls();
     installBridge();
@@ -122,6 +100,7 @@ TfrmWordDesc::TfrmWordDesc(WordDescRole role, Stores& stores, Dialogs& dialogs, 
 
 TfrmWordDesc::~TfrmWordDesc()
 {
+    flushPlacement();
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     // The page goes before the channel and the bridge object it refers to.
@@ -267,13 +246,8 @@ void TfrmWordDesc::installBridge()
 
 void TfrmWordDesc::InitDisplay()
 {
-    try {
-        WidgetTransparency transparency(*this);
-        SetWindowTransparency(transparency, settings::FormDescAlpha());
-    } catch (const ConfigError&) {
-        // A malformed value leaves the window opaque.
-        setWindowOpacity(1.0);
-    }
+    WidgetTransparency transparency(*this);
+    SetWindowTransparency(transparency, settings::FormDescAlpha());
     m_input->setVisible(m_role != WordDescRole::Secondary);
     layoutToolbar();
 }
@@ -296,13 +270,8 @@ void TfrmWordDesc::layoutToolbar()
     m_autoClose->setText(autoClose ? u"◼"_s : u"▶"_s);
     m_autoClose->setToolTip(autoClose ? u"Cửa sổ luôn nằm trên cùng: Tắt"_s
                                       : u"Cửa sổ luôn nằm trên cùng: Bật"_s);
-    bool doubleClick = false;
-    bool selection = false;
-    try {
-        doubleClick = settings::DoubleClickEnabled();
-        selection = settings::GoogleTranslateEnabled();
-    } catch (const ConfigError&) {
-    }
+    const bool doubleClick = settings::DoubleClickEnabled();
+    const bool selection = settings::GoogleTranslateEnabled();
     const QString doubleText = doubleClick ? u"Nhấp đôi: bật"_s : u"Nhấp đôi: tắt"_s;
     m_doubleClick->setText(doubleText);
     m_doubleClick->setToolTip(doubleText);
@@ -345,10 +314,7 @@ void TfrmWordDesc::DisplayHTML(const TNodeRec& entry)
         m_context.loadSettings();
         body = ComposeResultPage(m_stores.nodes(), m_context);
     } catch (const StoreError& e) {
-        m_dialogs.showMessage(MessageKind::Error, u"Display "_s + e.message());
-        return;
-    } catch (const ConfigError& e) {
-        m_dialogs.showMessage(MessageKind::Error, u"Display "_s + e.message());
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return;
     }
     InitDisplay();
@@ -389,7 +355,7 @@ void TfrmWordDesc::loadComposed(const QString& body)
         try {
             WritePageFiles(load);
         } catch (const PageFileError& e) {
-            m_dialogs.showMessage(MessageKind::Error, u"Display "_s + e.message());
+            m_dialogs.showMessage(MessageKind::Error, ReportError(e));
             return;
         }
         m_loading = true;
@@ -450,6 +416,7 @@ void TfrmWordDesc::setSizeAndLocation()
 {
     if (m_role == WordDescRole::Secondary)
         return;
+    flushPlacement(); // the section read next may be the one still to be written
     m_restoring = true;
     RestoreWindowPlacement(*m_placement, m_mode);
     if (m_startupParking)
@@ -461,12 +428,26 @@ void TfrmWordDesc::SavePlacement()
 {
     if (m_role == WordDescRole::Secondary || m_restoring || !isVisible())
         return;
+    m_placementTimer->stop();
+    writePlacement(m_mode);
+}
+
+void TfrmWordDesc::flushPlacement()
+{
+    if (!m_placementTimer || !m_placementTimer->isActive())
+        return;
+    m_placementTimer->stop();
+    writePlacement(m_pendingPlacementMode);
+}
+
+void TfrmWordDesc::writePlacement(int mode)
+{
     if (x() == kParkedLeft || x() == 0 || y() == 0)
         return;
     const int savedWidth = ReadSavedWidth(kCaption);
     const int savedHeight = ReadSavedHeight(kCaption);
     const QSize size = SavableSize(this->size(), savedWidth);
-    if (m_mode == kModeTranslation && size.width() == savedWidth && size.height() == savedHeight)
+    if (mode == kModeTranslation && size.width() == savedWidth && size.height() == savedHeight)
         return;
     if (size != this->size()) {
         m_restoring = true;
@@ -474,9 +455,10 @@ void TfrmWordDesc::SavePlacement()
         m_restoring = false;
     }
     try {
-        SaveWindowPlacement(*m_placement, m_mode);
-    } catch (const SettingsWriteError&) {
+        SaveWindowPlacement(*m_placement, mode);
+    } catch (const SettingsWriteError& e) {
         // Placement is a convenience: a read-only settings file only loses it.
+        ReportError(e);
     }
 }
 
@@ -498,7 +480,11 @@ void TfrmWordDesc::savePlacementAfterChange()
     if (m_restoring || !isVisible())
         return;
     PullBackOnScreen();
-    SavePlacement();
+    if (m_role != WordDescRole::Secondary) {
+        // Saved under the mode of the change, even if the mode changes meanwhile.
+        m_pendingPlacementMode = m_mode;
+        m_placementTimer->start();
+    }
     emit geometryChangedByUser();
 }
 
@@ -534,6 +520,7 @@ void TfrmWordDesc::showEvent(QShowEvent* event)
 void TfrmWordDesc::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    flushPlacement();
     m_suggest->hide();
     blankPage();
 }
@@ -541,12 +528,7 @@ void TfrmWordDesc::hideEvent(QHideEvent* event)
 void TfrmWordDesc::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    bool mainTopMost = false;
-    try {
-        mainTopMost = settings::MainTopMost();
-    } catch (const ConfigError&) {
-    }
-    if (mainTopMost)
+    if (settings::MainTopMost())
         emit mainWindowToDefaultPlace();
 }
 
@@ -562,29 +544,25 @@ void TfrmWordDesc::blankPage()
 void TfrmWordDesc::Document_OnMouseClick(const QString& command)
 {
     emit pageCommand(command);
-    for (const QString& keyword : commandKeywords()) {
-        if (command.contains(keyword))
-            return; // keyword commands are handled elsewhere
-    }
-    QString decoded = command;
-    decoded.replace(u"11011980"_s, u"'"_s);
-    const QStringList pieces = splitCommand(decoded);
-    if (pieces.size() != 2)
-        return;
-    const QString word = pieces[0].trimmed();
-    QString dictionary = pieces[1];
+    const PageCommand parsed = ParsePageCommand(command);
+    if (parsed.kind != PageCommandKind::Word)
+        return; // keyword commands are handled elsewhere
     m_context.resultList = false;
-    if (dictionary.endsWith(u'-')) {
+    switch (parsed.load) {
+    case WordLoad::FromMemory:
         m_context.loadThroughFile = false;
-        dictionary.chop(1);
-    } else if (dictionary.endsWith(u'+')) {
-        dictionary.chop(1);
-    } else if (dictionary != u"grammar"_s) {
-        m_context.loadThroughFile = true;
+        break;
+    case WordLoad::ThroughFile:
+        // Grammar units keep the window's choice also without a suffix.
+        if (parsed.dictionary != u"grammar"_s)
+            m_context.loadThroughFile = true;
+        break;
+    case WordLoad::KeepChoice:
+        break;
     }
-    if (word.isEmpty() || dictionary.isEmpty())
+    if (parsed.word.isEmpty() || parsed.dictionary.isEmpty())
         return;
-    emit lookupRequested(word, dictionary);
+    emit lookupRequested(parsed.word, parsed.dictionary);
     m_input->clear();
 }
 
@@ -610,7 +588,7 @@ void TfrmWordDesc::PreviousWord()
     try {
         m_stores.histories().PreviousEntry(m_stores.nodes(), entry);
     } catch (const StoreError& e) {
-        m_dialogs.showMessage(MessageKind::Error, e.message());
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return;
     }
     showHistoryEntry(entry, true);
@@ -622,7 +600,7 @@ void TfrmWordDesc::NextWord()
     try {
         m_stores.histories().NextEntry(m_stores.nodes(), entry);
     } catch (const StoreError& e) {
-        m_dialogs.showMessage(MessageKind::Error, e.message());
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return;
     }
     showHistoryEntry(entry, false);

@@ -14,6 +14,7 @@ class QLabel;
 class QListWidgetItem;
 class QMenu;
 class QLineEdit;
+class QTimer;
 class QWebEngineView;
 class QWebChannel;
 
@@ -25,6 +26,16 @@ class SuggestionList;
 class TMyExternal;
 class WidgetPlacement;
 struct PopupRequest;
+
+// What a lookup hands a definition window along with the entry: the parts of
+// the page that depend on the lookup rather than on the settings.
+struct LookupDisplay
+{
+    QString selection{};     // the selected dictionary: which tab the page marks
+    bool resultList = false; // the entry is a list of hits or near matches
+    QString originalWord{};  // the typed word shown above its base form's entry
+    QString inputText{};     // what the window's own input box shows
+};
 
 // Which of the three definition windows an instance is.
 enum class WordDescRole
@@ -71,6 +82,14 @@ public:
     PageContext& context() { return m_context; }
     const TNodeRec& currentEntry() const { return m_context.entry; }
 
+    // A lookup's result: mode 1 (entry or list) or 3 (multiWordBody, the
+    // multi-word page), with the lookup's display fields; shows the window
+    // with its input box focused.
+    void ShowLookupPage(int mode, const TNodeRec& entry, const QString& multiWordBody,
+                        const LookupDisplay& display);
+    // Modes 2 and 4: the page at address, the input box emptied; shows the window.
+    void ShowAddress(const QUrl& address);
+
     // Mode 1: make entry the current entry, compose its page and load it; shows
     // the window. Store or page-file failures are shown through Dialogs.
     void DisplayHTML(const TNodeRec& entry);
@@ -97,7 +116,9 @@ public:
     bool autoCloseFlag() const;
     // The toolbar toggle: flips the flag and its setting for the current mode.
     void ToggleAutoClose();
-    // Saves the placement of the current mode under the window's rules.
+    // Saves the placement of the current mode under the window's rules, at
+    // once. Moves and resizes save by themselves once they have settled
+    // (300 ms), and at the latest when the window hides.
     void SavePlacement();
     // The pull-back-on-screen rule applied after every move.
     void PullBackOnScreen();
@@ -208,6 +229,9 @@ private:
     void toggleMaximised();
     void updateMaximiseImage();
     void savePlacementAfterChange();
+    // A save still waiting for the move to settle is written now.
+    void flushPlacement();
+    void writePlacement(int mode);
     void loadComposed(const QString& body);
 
     WordDescRole m_role;
@@ -242,6 +266,8 @@ private:
     QLabel* m_doubleClick = nullptr;
     QLabel* m_selectionLookup = nullptr;
     std::unique_ptr<WidgetPlacement> m_placement;
+    QTimer* m_placementTimer = nullptr;
+    int m_pendingPlacementMode = kModeNone;
 
     std::function<QString()> m_mainInputText;
 };

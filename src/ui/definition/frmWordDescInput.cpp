@@ -3,6 +3,7 @@
 #include "ui/definition/frmWordDesc.h"
 
 #include "config/configError.h"
+#include "config/mivoError.h"
 #include "config/settings.h"
 #include "platform/dialogs.h"
 #include "ui/suggestionList.h"
@@ -45,7 +46,7 @@ void TfrmWordDesc::ToggleAutoClose()
             break;
         }
     } catch (const SettingsWriteError& e) {
-        m_dialogs.showMessage(MessageKind::Error, e.message());
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
     }
     if (!on)
         raise();
@@ -54,16 +55,11 @@ void TfrmWordDesc::ToggleAutoClose()
 
 void TfrmWordDesc::ChangeFontSize(int delta)
 {
-    int size = 100;
-    try {
-        size = settings::FontSize();
-    } catch (const ConfigError&) {
-    }
-    size = std::clamp(size + delta, 0, 255);
+    const int size = std::clamp(settings::FontSize() + delta, 0, 255);
     try {
         settings::SetFontSize(size);
     } catch (const SettingsWriteError& e) {
-        m_dialogs.showMessage(MessageKind::Error, e.message());
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return;
     }
     m_input->clear();
@@ -75,12 +71,11 @@ void TfrmWordDesc::ChangeFontSize(int delta)
 
 void TfrmWordDesc::ToggleSoundLoop()
 {
-    bool on = true;
+    const bool on = !settings::SoundLoop();
     try {
-        on = !settings::SoundLoop();
         settings::SetSoundLoop(on);
-    } catch (const ConfigError& e) {
-        m_dialogs.showMessage(MessageKind::Error, e.message());
+    } catch (const SettingsWriteError& e) {
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return;
     }
     m_context.soundLoop = on;
@@ -96,12 +91,7 @@ bool TfrmWordDesc::handleKey(QKeyEvent* event)
     if (key == Qt::Key_Escape) {
         // Hiding stops the page and blanks it.
         hide();
-        bool mainTopMost = false;
-        try {
-            mainTopMost = settings::MainTopMost();
-        } catch (const ConfigError&) {
-        }
-        if (mainTopMost)
+        if (settings::MainTopMost())
             emit mainWindowToDefaultPlace();
         return true;
     }
@@ -264,7 +254,9 @@ bool TfrmWordDesc::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_infoMarker) {
             try {
                 settings::SetShowInfoPanel(!settings::ShowInfoPanel());
-            } catch (const ConfigError&) {
+            } catch (const SettingsWriteError& e) {
+                // The page shows again as it was; the reason goes to the log.
+                ReportError(e);
             }
             ShowCurrentAgain();
             return true;
@@ -305,8 +297,8 @@ bool TfrmWordDesc::eventFilter(QObject* watched, QEvent* event)
                     settings::SetDoubleClickEnabled(!settings::DoubleClickEnabled());
                 else
                     settings::SetGoogleTranslateEnabled(!settings::GoogleTranslateEnabled());
-            } catch (const ConfigError& e) {
-                m_dialogs.showMessage(MessageKind::Error, e.message());
+            } catch (const SettingsWriteError& e) {
+                m_dialogs.showMessage(MessageKind::Error, ReportError(e));
             }
             layoutToolbar();
             emit quickLookupSwitchesChanged();

@@ -1,9 +1,10 @@
 #include "ui/main/frmMain.h"
 
+#include "config/mivoError.h"
 #include "config/settings.h"
-#include "render/multiWordPage.h"
 #include "config/transparency.h"
 #include "config/windowPlacement.h"
+#include "render/multiWordPage.h"
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/widgetPlacement.h"
@@ -68,7 +69,7 @@ QRect workArea()
 
 TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_stores(stores), m_dialogs(dialogs),
-      m_dispatcher(stores, dialogs)
+      m_lookup(stores, dialogs)
 {
     m_clock.start();
     setObjectName(u"MainForm"_s);
@@ -78,8 +79,6 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setCursor(Qt::SizeAllCursor);
-
-    m_dispatcher.SelectedDictionary = m_stores.nodes().currentDictionaryHeld();
 
     buildControls();
     buildPopupMenu();
@@ -92,7 +91,6 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
     for (TfrmWordDesc* w : {m_desc, m_translation})
         w->setPopupMenu(m_popupMenu);
     connectDefinitionWindow();
-    m_dispatcher.setPhraseHandler(this);
 
     CreateMenuDictItems();
     updateVocabularyCaption();
@@ -104,7 +102,6 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    m_dispatcher.setPhraseHandler(nullptr);
     delete m_extra;
     delete m_translation;
     delete m_desc;
@@ -151,11 +148,11 @@ void TMainForm::buildControls()
     m_labelMenu->setObjectName(u"LabelMenu"_s);
     m_labelMenu->setStyleSheet(u"QLabel { color: #42c0fb; } QLabel:hover { color: #fe6d85; }"_s);
     m_labelMenu->installEventFilter(this);
-    m_imageAutoHide = imageButton(m_panelMainMenu, u"ImageAuto_Hide"_s, u"▲"_s,
-                                  u"Luôn hiện ô nhập: Bật"_s);
+    m_imageAutoHide =
+        imageButton(m_panelMainMenu, u"ImageAuto_Hide"_s, u"▲"_s, u"Luôn hiện ô nhập: Bật"_s);
     connect(m_imageAutoHide, &QToolButton::clicked, this, &TMainForm::ImageAuto_HideClick);
-    m_imageStopAutoHide = imageButton(m_panelMainMenu, u"ImageStop_Auto_Hide"_s, u"△"_s,
-                                      u"Luôn hiện ô nhập: Tắt"_s);
+    m_imageStopAutoHide =
+        imageButton(m_panelMainMenu, u"ImageStop_Auto_Hide"_s, u"△"_s, u"Luôn hiện ô nhập: Tắt"_s);
     connect(m_imageStopAutoHide, &QToolButton::clicked, this, &TMainForm::ImageStop_Auto_HideClick);
     m_imageClose = imageButton(m_panelMainMenu, u"ImageClose"_s, u"✕"_s, QString());
     connect(m_imageClose, &QToolButton::clicked, this, &TMainForm::ImageCloseClick);
@@ -182,13 +179,10 @@ void TMainForm::connectDefinitionWindow()
     // pages) go through the box like typed ones.
     connect(m_desc, &TfrmWordDesc::lookupRequested, this,
             [this](const QString& word, const QString& dictionary) {
-                m_q->setText(word);
-                ProcessSearch(false, dictionary);
+                Lookup({.text = word, .dictionary = dictionary});
             });
-    connect(m_desc, &TfrmWordDesc::exhaustiveSearchRequested, this, [this](const QString& word) {
-        m_q->setText(word);
-        ProcessSearch(true, m_dispatcher.SelectedDictionary);
-    });
+    connect(m_desc, &TfrmWordDesc::exhaustiveSearchRequested, this,
+            [this](const QString& word) { Lookup({.text = word, .fullText = true}); });
     m_desc->setMainInputText([this] { return m_q->text(); });
     connect(m_desc, &TfrmWordDesc::tipRequested, this, &TMainForm::ShowStatusNotice);
     connect(m_desc, &TfrmWordDesc::mainWindowToDefaultPlace, this, &TMainForm::GotoDefaultLoc);
@@ -196,18 +190,15 @@ void TMainForm::connectDefinitionWindow()
     connect(m_desc, &TfrmWordDesc::quickLookupSwitchesChanged, this,
             &TMainForm::updateQuickLookupSwitches);
     // The window's input box works through the box's typing support.
-    connect(m_desc, &TfrmWordDesc::inputEdited, this, [this](const QString& text) {
-        m_q->setText(text);
-    });
+    connect(m_desc, &TfrmWordDesc::inputEdited, this,
+            [this](const QString& text) { m_q->setText(text); });
     connect(m_desc, &TfrmWordDesc::inputKeyReleased, this, [this] {
         m_suggestForDefinition = true;
         m_timerMain->start();
         m_lastKeyTick = m_clock.elapsed();
     });
-    connect(m_desc, &TfrmWordDesc::suggestionChosen, this, [this](const QString& word) {
-        m_q->setText(word);
-        ProcessSearch(false, u"AVA"_s);
-    });
+    connect(m_desc, &TfrmWordDesc::suggestionChosen, this,
+            [this](const QString& word) { Lookup({.text = word, .dictionary = u"AVA"_s}); });
     connect(m_desc, &TfrmWordDesc::multiWordResultRequested, this, [this] {
         if (m_unknownWords.isEmpty())
             return;
@@ -215,7 +206,7 @@ void TMainForm::connectDefinitionWindow()
         try {
             showMultiWordPage(BuildMultiWordPage(m_stores.nodes(), m_unknownWords, options));
         } catch (const std::exception& e) {
-            m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
+            m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         }
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dispatch/lookupDispatcher.h"
-#include "render/multiWordPage.h"
+#include "dispatch/lookupController.h"
 #include "platform/dialogs.h"
+#include "render/multiWordPage.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -27,10 +27,10 @@ class TfrmWordDesc;
 
 // The input box: a small borderless window with the edit `q`, the suggestion
 // list `cb` and the main menu. Every lookup of the program goes through its
-// ProcessSearch, which asks the dispatcher and hands the result to the
-// definition window. Phrases no dictionary holds come back to it as the
-// multi-word page.
-class TMainForm : public QWidget, private PhraseHandler
+// Lookup, which asks the lookup controller and acts on the outcome: entries
+// and lists go to the definition window, addresses to the browser, phrases no
+// dictionary holds to the multi-word page.
+class TMainForm : public QWidget
 {
     Q_OBJECT
 
@@ -51,14 +51,14 @@ public:
     // The "Tra nhanh" switches for double click and selection.
     QAction* doubleClickSwitch() const { return m_mnuDoubleClick; }
     QAction* selectionSwitch() const { return m_mnuSelection; }
-    TLookupDispatcher& dispatcher() { return m_dispatcher; }
-    // The last lookup's result (what the definition window was handed).
-    const LookupResult& lastResult() const { return m_lastResult; }
+    LookupController& lookupController() { return m_lookup; }
+    // The last lookup's outcome (what the definition window was handed).
+    const LookupOutcome& lastResult() const { return m_lastResult; }
 
     // --- Lookup ---
-    // Looks up the text of q in dictionary and records the history row.
-    void ProcessSearch(bool fullText, const QString& dictionary);
-    void SearchWord(bool fullText, const QString& dictionary, bool recordHistory);
+    // Runs the lookup (the box shows the text while it runs and the outcome's
+    // box text afterwards) and acts on the outcome. Store errors are shown.
+    LookupOutcome Lookup(const LookupRequest& request);
     // Hands the last result to the definition window: mode 1 entry or list,
     // 3 the multi-word page, 4 the web page at address.
     void ShowDefinition(const QString& address, int mode);
@@ -70,6 +70,7 @@ public:
     // mode 3.
     void RunMultiLookup(const QString& passage);
     const QStringList& unknownWords() const { return m_unknownWords; }
+    // The phrase of the last Phrase outcome (also of a hidden lookup).
     QString PendingMultiWordText;
 
     // Lookup-flow flags read by the pop-up placement.
@@ -129,11 +130,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // PhraseHandler: there is no translation client yet, so phrases go to the
-    // multi-word page.
-    bool TranslatePhrase(const QString& text) override;
-    bool ShowMultiWord(const QString& text) override;
-
     // First show: ShowInput, warm-up of the definition windows.
     void FirstShow();
     void showMultiWordPage(const QString& body);
@@ -174,8 +170,8 @@ private:
 
     Stores& m_stores;
     Dialogs& m_dialogs;
-    TLookupDispatcher m_dispatcher;
-    LookupResult m_lastResult;
+    LookupController m_lookup;
+    LookupOutcome m_lastResult;
 
     QLineEdit* m_q = nullptr;
     SuggestionList* m_cb = nullptr;

@@ -1,6 +1,7 @@
 // The input box's side of a lookup: ask the dispatcher, act on its result,
 // hand entries to the definition window; and the status badge.
 
+#include "config/mivoError.h"
 #include "config/settings.h"
 #include "config/windowPlacement.h"
 #include "render/multiWordPage.h"
@@ -18,8 +19,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QUrl>
-
-#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 
@@ -49,47 +48,42 @@ private:
 
 } // namespace
 
-void TMainForm::ProcessSearch(bool fullText, const QString& dictionary)
+LookupOutcome TMainForm::Lookup(const LookupRequest& request)
 {
-    SearchWord(fullText, dictionary, true);
-}
-
-void TMainForm::SearchWord(bool fullText, const QString& dictionary, bool recordHistory)
-{
-    const QString text = m_q->text().trimmed();
+    const QString text = request.text.trimmed();
     m_q->setText(text);
     if (text.isEmpty())
-        return;
-    const bool show = m_dispatcher.ShowLookupResult;
-    LookupResult r;
+        return {};
+    LookupOutcome r;
     try {
         // A search through every body can take a second on the large dictionaries.
-        const WaitCursor wait(fullText || text.endsWith(u":v"_s) || text.endsWith(u":n"_s));
-        r = m_dispatcher.SearchWord(text, fullText, dictionary, recordHistory);
+        const WaitCursor wait(request.fullText || text.endsWith(u":v"_s) || text.endsWith(u":n"_s));
+        r = m_lookup.Lookup(request);
     } catch (const std::exception& e) {
-        m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
-        return;
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
+        return {};
     }
     m_lastResult = r;
     m_q->setText(r.boxText);
-    switch (r.outcome) {
-    case LookupOutcome::OpenAddress:
+    switch (r.kind) {
+    case OutcomeKind::WebAddress:
         openAddress(r.address);
-        return;
-    case LookupOutcome::Entry:
-        if (r.show) {
+        break;
+    case OutcomeKind::EntryPage:
+    case OutcomeKind::ListPage:
+        if (r.show)
             ShowDefinition(QString(), kModeEntry);
-        } else if (!show) {
-            // A hidden lookup: the window holds the result for its caller.
-            m_desc->context().entry = r.entry;
-            m_desc->context().resultList = r.listResult;
-        }
-        return;
-    case LookupOutcome::Nothing:
-    case LookupOutcome::Translated:
-    case LookupOutcome::MultiWord:
-        return;
+        break;
+    case OutcomeKind::Phrase:
+        // No translation client yet: the phrase's unknown words instead.
+        PendingMultiWordText = r.word;
+        if (request.show)
+            RunMultiLookup(r.word);
+        break;
+    case OutcomeKind::Nothing:
+        break;
     }
+    return r;
 }
 
 void TMainForm::openAddress(const QString& address)
@@ -101,40 +95,23 @@ void TMainForm::ShowDefinition(const QString& address, int mode)
 {
     try {
         StopAutoComplete();
-        m_desc->setMode(mode);
-        if (m_dispatcher.TranslationSource.isEmpty())
+        if (m_lookup.translationSource().isEmpty())
             m_q->clear();
-        PageContext& ctx = m_desc->context();
-        const LookupResult& r = m_lastResult;
-        ctx.selection = m_dispatcher.SelectedDictionary;
-        ctx.resultList = r.listResult;
-        ctx.loadThroughFile = false;
-        // An inflected word shows the base form's entry under the typed word.
-        ctx.originalWord = (!r.listResult && !r.baseForm.isEmpty() && r.baseForm != r.word &&
-                            r.entry.title.toLower() == r.baseForm.toLower())
-                               ? r.word
-                               : QString();
         if (!address.isEmpty()) {
-            m_desc->inputBox()->clear();
-            ctx.inputText.clear();
-            m_desc->NavigateTo(QUrl(address));
-            m_desc->show();
-            m_desc->raise();
+            m_desc->setMode(mode);
+            m_desc->ShowAddress(QUrl(address));
             return;
         }
-        const QString input = m_q->text().trimmed();
-        m_desc->inputBox()->setText(input);
-        ctx.inputText = input;
-        if (mode == kModeMultiWord)
-            m_desc->DisplayMultiSearch(m_multiWordPage);
-        else
-            m_desc->DisplayHTML(r.entry);
-        m_desc->inputBox()->setFocus();
-        m_desc->inputBox()->selectAll();
+        const LookupOutcome& r = m_lastResult;
+        LookupDisplay display;
+        display.selection = m_lookup.selectedDictionary();
+        display.resultList = r.isList();
+        // An inflected word shows the base form's entry under the typed word.
+        display.originalWord = r.originalWord();
+        display.inputText = m_q->text().trimmed();
+        m_desc->ShowLookupPage(mode, r.entry, m_multiWordPage, display);
     } catch (const std::exception& e) {
-        m_dialogs.showMessage(MessageKind::Error, u"Phát hiện lỗi: Exception class name = "_s +
-                                                      QString::fromLatin1(typeid(e).name()) +
-                                                      u" "_s + QString::fromUtf8(e.what()));
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
     }
 }
 
@@ -144,19 +121,15 @@ void TMainForm::ShowExtraDefinition(const TNodeRec& entry)
         m_extra = new TfrmWordDesc(WordDescRole::Secondary, m_stores, m_dialogs);
         m_extra->setPopupMenu(m_popupMenu);
     }
-    PageContext& ctx = m_extra->context();
-    ctx.selection = m_dispatcher.SelectedDictionary;
-    ctx.resultList = false;
-    ctx.loadThroughFile = false;
-    ctx.originalWord.clear();
-    ctx.inputText.clear();
     // The main definition window's size; its own placement is never kept.
     const QString section = u"MIVO Definition"_s;
-    const QSize size(ReadSavedWidth(section, 550), ReadSavedHeight(section, 400));
+    const QSize size = SavedPlacementSize(section, u"frmWordDesc"_s, kModeEntry);
     m_extra->resize(size);
     m_extra->setMode(kModeEntry);
     m_extra->InitDisplay();
-    m_extra->DisplayHTML(entry);
+    LookupDisplay display;
+    display.selection = m_lookup.selectedDictionary();
+    m_extra->ShowLookupPage(kModeEntry, entry, QString(), display);
     if (m_extra->isMinimized())
         m_extra->showNormal();
     m_extra->show();
@@ -172,7 +145,7 @@ void TMainForm::ShowExtraDefinition(const TNodeRec& entry)
     request.own = m_extra->size();
     request.skipOnce = SkipNextCursorPlacement;
     request.firstPlacement = !m_extraPlaced;
-    request.belowMain = m_dispatcher.PlaceBelowInputBox;
+    request.belowMain = m_lookup.placeBelowInputBox();
     SkipNextCursorPlacement = false;
     m_extraPlaced = true;
     m_extra->PlaceAsPopup(request);
@@ -183,7 +156,7 @@ void TMainForm::ShowExtraDefinition(const TNodeRec& entry)
 MultiWordPageOptions TMainForm::multiWordOptions(bool vocabularyPage) const
 {
     MultiWordPageOptions options;
-    options.selection = m_dispatcher.SelectedDictionary;
+    options.selection = m_lookup.selectedDictionary();
     options.vocabularyPage = vocabularyPage;
     options.themeFolder = m_desc->context().themeFolder;
     options.vendor = m_desc->context().vendor;
@@ -207,31 +180,16 @@ void TMainForm::RunMultiLookup(const QString& passage)
     m_unknownWords.clear();
     try {
         const UnknownWords found =
-            CollectUnknownWords(m_stores.nodes(), passage, m_dispatcher.SelectedDictionary);
+            CollectUnknownWords(m_stores.nodes(), passage, m_lookup.selectedDictionary());
         m_unknownWords = found.words;
         MultiWordPageOptions options = multiWordOptions(false);
         options.passage = found.passage;
         showMultiWordPage(BuildMultiWordPage(m_stores.nodes(), m_unknownWords, options));
     } catch (const std::exception& e) {
-        m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
     }
     m_desc->setMultiWordResultAvailable(!m_unknownWords.isEmpty());
     m_status->hide();
-}
-
-bool TMainForm::TranslatePhrase(const QString& text)
-{
-    Q_UNUSED(text);
-    return false;
-}
-
-bool TMainForm::ShowMultiWord(const QString& text)
-{
-    PendingMultiWordText = text;
-    if (!m_dispatcher.ShowLookupResult)
-        return true;
-    RunMultiLookup(text);
-    return true;
 }
 
 void TMainForm::FirstShow()
@@ -242,8 +200,7 @@ void TMainForm::FirstShow()
             QString last = m_stores.histories().LastTitle();
             if (last.isEmpty())
                 last = u"cool"_s;
-            m_q->setText(last);
-            SearchWord(false, m_dispatcher.SelectedDictionary, false);
+            Lookup({.text = last, .recordHistory = false});
         }
         // The first real page then opens without the web engine's start-up wait.
         for (TfrmWordDesc* w : {m_desc, m_translation}) {
@@ -253,7 +210,7 @@ void TMainForm::FirstShow()
             w->close();
         }
     } catch (const std::exception& e) {
-        m_dialogs.showMessage(MessageKind::Error, u"Lỗi Main Mivo:"_s + QString::fromUtf8(e.what()));
+        m_dialogs.showMessage(MessageKind::Error, u"Lỗi Main Mivo: "_s + ReportError(e));
     }
     for (TfrmWordDesc* w : {m_desc, m_translation})
         w->setStartupParking(false);

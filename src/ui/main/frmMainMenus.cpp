@@ -1,5 +1,7 @@
 // The main menu and the dictionary menu of the input box.
 
+#include "config/configError.h"
+#include "config/mivoError.h"
 #include "config/settings.h"
 #include "render/multiWordPage.h"
 #include "render/pageHead.h"
@@ -36,7 +38,14 @@ QAction* addSwitch(QMenu* menu, const QString& caption, bool on, void (*store)(b
     QAction* a = menu->addAction(caption);
     a->setCheckable(true);
     a->setChecked(on);
-    QObject::connect(a, &QAction::toggled, menu, [store](bool checked) { store(checked); });
+    QObject::connect(a, &QAction::toggled, menu, [store](bool checked) {
+        try {
+            store(checked);
+        } catch (const SettingsWriteError& e) {
+            // No exception may leave a slot; the tick holds for this session.
+            ReportError(e);
+        }
+    });
     return a;
 }
 
@@ -56,9 +65,9 @@ void TMainForm::buildPopupMenu()
               &settings::SetCtrlRightMouseEnabled);
     m_mnuDoubleClick = addSwitch(hotkeys, u"Tra nhanh: Nhấp đôi"_s, settings::DoubleClickEnabled(),
                                  &settings::SetDoubleClickEnabled);
-    m_mnuSelection = addSwitch(hotkeys, u"Tra nhanh: Bôi chọn"_s,
-                               settings::GoogleTranslateEnabled(),
-                               &settings::SetGoogleTranslateEnabled);
+    m_mnuSelection =
+        addSwitch(hotkeys, u"Tra nhanh: Bôi chọn"_s, settings::GoogleTranslateEnabled(),
+                  &settings::SetGoogleTranslateEnabled);
     addSwitch(hotkeys, u"Đọc ngay (Bôi là đọc) "_s, settings::QuickRead(), &settings::SetQuickRead);
     m_popupMenu->addSeparator();
 
@@ -88,12 +97,8 @@ void TMainForm::updateQuickLookupSwitches()
     // The definition window's toggles wrote the settings already.
     const QSignalBlocker blockDouble(m_mnuDoubleClick);
     const QSignalBlocker blockSelection(m_mnuSelection);
-    try {
-        m_mnuDoubleClick->setChecked(settings::DoubleClickEnabled());
-        m_mnuSelection->setChecked(settings::GoogleTranslateEnabled());
-    } catch (const std::exception&) {
-        // A malformed value leaves the ticks as they were.
-    }
+    m_mnuDoubleClick->setChecked(settings::DoubleClickEnabled());
+    m_mnuSelection->setChecked(settings::GoogleTranslateEnabled());
 }
 
 void TMainForm::updateVocabularyCaption()
@@ -122,7 +127,7 @@ void TMainForm::mnuVocabularyClick()
     try {
         showMultiWordPage(BuildMultiWordPage(m_stores.nodes(), words, multiWordOptions(true)));
     } catch (const std::exception& e) {
-        m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
     }
     m_multiWordPage = unknownPage;
 }
@@ -136,7 +141,7 @@ void TMainForm::CreateMenuDictItems()
     } catch (const std::exception&) {
         // The menu lists what the catalogue holds now.
     }
-    m_dispatcher.SelectedDictionary = m_stores.nodes().currentDictionaryHeld();
+    m_lookup.setSelectedDictionary(m_stores.nodes().currentDictionaryHeld());
 
     auto* group = new QActionGroup(m_mnuDict);
     group->setExclusive(true);
@@ -144,7 +149,7 @@ void TMainForm::CreateMenuDictItems()
         QAction* a = m_mnuDict->addAction(name);
         a->setCheckable(true);
         a->setData(tag);
-        a->setChecked(name == m_dispatcher.SelectedDictionary);
+        a->setChecked(name == m_lookup.selectedDictionary());
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { mnuDictAutoClick(a); });
     };
@@ -155,7 +160,7 @@ void TMainForm::CreateMenuDictItems()
         if (d.name != kAuto)
             addItem(d.name, tag++);
     }
-    m_mnuDict->menuAction()->setText(u"Từ điển ("_s + m_dispatcher.SelectedDictionary + u")"_s);
+    m_mnuDict->menuAction()->setText(u"Từ điển ("_s + m_lookup.selectedDictionary() + u")"_s);
 
     m_mnuDict->addSeparator();
     m_mnuDict->addAction(u"Quản lý từ điển"_s)->setEnabled(false);
@@ -172,12 +177,12 @@ void TMainForm::mnuDictAutoClick(QAction* action)
     try {
         m_stores.nodes().SetCurrentDictionary(name);
     } catch (const std::exception& e) {
-        m_dialogs.showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
     }
-    m_dispatcher.SelectedDictionary = name;
+    m_lookup.setSelectedDictionary(name);
     m_mnuDict->menuAction()->setText(u"Từ điển ("_s + name + u")"_s);
     if (!m_q->text().trimmed().isEmpty())
-        ProcessSearch(false, name);
+        Lookup({.text = m_q->text(), .dictionary = name});
 }
 
 void TMainForm::ReloadDicAndMenu()

@@ -70,7 +70,7 @@ void TMainForm::RunSuggestions()
     const bool forDefinition = m_suggestForDefinition && m_desc->isVisible() && !isActiveWindow();
     SuggestionList* target = forDefinition ? m_desc->suggestionBox() : m_cb;
     target->clear();
-    const QString selected = m_dispatcher.SelectedDictionary;
+    const QString selected = m_lookup.selectedDictionary();
     const QString dictionary = selected == u"Auto"_s ? u"AVA"_s : selected;
     TAutoTotal found;
     try {
@@ -114,7 +114,7 @@ void TMainForm::cbChange(QListWidgetItem* item)
     m_q->setFocus();
     m_q->setCursorPosition(m_q->text().size());
     if (showing) {
-        ProcessSearch(false, m_dispatcher.SelectedDictionary);
+        Lookup({.text = m_q->text()});
         if (m_desc->isVisible()) {
             const QRect g = m_desc->frameGeometry();
             QCursor::setPos(g.right() - 120, g.top() + 20);
@@ -137,7 +137,7 @@ bool TMainForm::shortcutKey(QKeyEvent* event)
 
 bool TMainForm::qKeyPress(QKeyEvent* event)
 {
-    m_dispatcher.WordInProgress = m_q->text();
+    m_lookup.setWordInProgress(m_q->text());
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
 
@@ -150,7 +150,7 @@ bool TMainForm::qKeyPress(QKeyEvent* event)
     const QString trimmed = m_q->text().trimmed();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!trimmed.isEmpty())
-            ProcessSearch(false, m_dispatcher.SelectedDictionary);
+            Lookup({.text = trimmed});
         m_q->clear();
         CursorPlacementArmed = false;
         SkipNextCursorPlacement = true;
@@ -159,16 +159,15 @@ bool TMainForm::qKeyPress(QKeyEvent* event)
         return true;
     }
     // Plain modifier presses are part of the next key, not a key of their own.
-    const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control ||
-                              key == Qt::Key_Alt || key == Qt::Key_Meta;
+    const bool modifierOnly =
+        key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
     if (trimmed.startsWith(u'/') && !modifierOnly)
         return shortcutKey(event);
     if (key == Qt::Key_Slash && !trimmed.isEmpty() && !trimmed.startsWith(u'/')) {
         // "word/" searches the web for the word.
         QString text = trimmed;
         text.remove(u'/');
-        m_q->setText(text + u":g"_s);
-        ProcessSearch(false, m_dispatcher.SelectedDictionary);
+        Lookup({.text = text + u":g"_s});
         m_q->clear();
         return true;
     }
@@ -198,7 +197,7 @@ void TMainForm::qChange(const QString& text)
     // "word|dictionary": look word up in that dictionary, this time only.
     const QStringList parts = text.split(u'|');
     if (parts.size() == 2 && !parts.at(1).isEmpty()) {
-        m_dispatcher.SelectedDictionary = parts.at(1).trimmed();
+        m_lookup.setSelectedDictionary(parts.at(1).trimmed());
         const QSignalBlocker block(m_q);
         m_q->setText(parts.at(0));
     }

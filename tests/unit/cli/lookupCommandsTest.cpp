@@ -34,15 +34,15 @@ protected:
     {
         fx = std::make_unique<FixtureBuilder>();
         fx->writeUserFiles();
-        fx->addDictionary({.name = u"AVA"_s,
-                           .entries = {{.title = u"house"_s, .body = kHouseBody,
-                                        .phonetic = u"haʊs"_s},
-                                       {.title = u"household"_s, .body = u"<p>hộ gia đình</p>"_s},
-                                       {.title = u"mouse"_s, .body = u"<p>con chuột</p>"_s},
-                                       {.title = u"run"_s, .body = u"<p>chạy</p>"_s}},
-                           .tables = KodauTable,
-                           .built_in = 1,
-                           .ord = 1});
+        fx->addDictionary(
+            {.name = u"AVA"_s,
+             .entries = {{.title = u"house"_s, .body = kHouseBody, .phonetic = u"haʊs"_s},
+                         {.title = u"household"_s, .body = u"<p>hộ gia đình</p>"_s},
+                         {.title = u"mouse"_s, .body = u"<p>con chuột</p>"_s},
+                         {.title = u"run"_s, .body = u"<p>chạy</p>"_s}},
+             .tables = KodauTable,
+             .built_in = 1,
+             .ord = 1});
         fx->addDictionary({.name = u"Việt Anh"_s,
                            .entries = {{.title = u"nhà"_s, .body = u"<p>house; home</p>"_s}},
                            .ord = 2});
@@ -57,11 +57,16 @@ protected:
         fx->addDictionary(
             {.name = u"Bible"_s,
              .entries = {{.title = u"Giăng 3"_s,
-                          .body = u"<sup>16</sup>Vì Đức Chúa Trời yêu thương thế gian<sup>17</sup>Vả"_s,
+                          .body =
+                              u"<sup>16</sup>Vì Đức Chúa Trời yêu thương thế gian<sup>17</sup>Vả"_s,
                           .link_id = u"giăng 3"_s}},
              .tables = BooksTable | SourceTable,
-             .books = {{.title_vi = u"giăng"_s, .abbr_vi = u"gi"_s, .abbr1 = u"jn"_s,
-                        .abbr2 = u"jhn"_s, .abbr3 = u"joh"_s, .abbr_en = u"john"_s,
+             .books = {{.title_vi = u"giăng"_s,
+                        .abbr_vi = u"gi"_s,
+                        .abbr1 = u"jn"_s,
+                        .abbr2 = u"jhn"_s,
+                        .abbr3 = u"joh"_s,
+                        .abbr_en = u"john"_s,
                         .tag = u"giăng Giăng john"_s}},
              .sources = {u"Kinh Thánh"_s},
              .ord = 5});
@@ -90,10 +95,10 @@ TEST_F(CliTest, LookupFindsLaterDictionariesInOrderAndBaseForms)
     };
     const Case cases[] = {
         {{u"lookup"_s, u"nhà"_s}, u"Việt Anh: nhà"_s},
-        {{u"lookup"_s, u"Nhà."_s}, u"Việt Anh: nhà"_s},       // normalised to lower case
-        {{u"lookup"_s, u"houses"_s}, u"AVA: house"_s},        // base form
+        {{u"lookup"_s, u"Nhà."_s}, u"Việt Anh: nhà"_s}, // normalised to lower case
+        {{u"lookup"_s, u"houses"_s}, u"AVA: house"_s},  // base form
         {{u"lookup"_s, u"mivo"_s}, u"Cá nhân: mivo"_s},
-        {{u"lookup"_s, u"hidden"_s}, QString()},              // hidden dictionary
+        {{u"lookup"_s, u"hidden"_s}, QString()}, // hidden dictionary
         {{u"lookup"_s, u"run"_s, u"--dict"_s, u"Việt Anh"_s}, QString()},
         {{u"lookup"_s, u"nothing"_s}, QString()},
         // Verse digits survive: the reference parser, not normalisation, reads them.
@@ -130,7 +135,8 @@ TEST_F(CliTest, SearchesListTitlesWithTheirDictionary)
     EXPECT_EQ(run({u"suggest"_s, u"hou"_s}).out, u"house\nhousehold\n"_s);
     EXPECT_EQ(run({u"wildcard"_s, u"?ouse"_s}).out, u"house|AVA\nmouse|AVA\n"_s);
     EXPECT_EQ(run({u"fulltext"_s, u"chuột"_s}).out, u"mouse|AVA\n"_s);
-    EXPECT_EQ(run({u"fulltext"_s, u"house"_s, u"--dict"_s, u"Việt Anh"_s}).out, u"nhà|Việt Anh\n"_s);
+    EXPECT_EQ(run({u"fulltext"_s, u"house"_s, u"--dict"_s, u"Việt Anh"_s}).out,
+              u"nhà|Việt Anh\n"_s);
     EXPECT_EQ(run({u"baseform"_s, u"mice's"_s}).out, u"mice\n"_s);
     EXPECT_EQ(run({u"wildcard"_s, u"zzz"_s}).exitCode, 1);
 }
@@ -154,7 +160,9 @@ TEST(CliFolderTest, TheEnvironmentSelectsTheProgramFolderToo)
 {
     FixtureBuilder fx;
     fx.writeUserFiles();
-    fx.addDictionary({.name = u"Cá nhân"_s, .entries = {{.title = u"xin chào"_s}}, .built_in = 1});
+    fx.addDictionary({.name = u"Cá nhân"_s,
+                      .entries = {{.title = u"xin chào"_s, .body = u"<p>lời chào</p>"_s}},
+                      .built_in = 1});
     fx.writeMainStore();
 
     QProcess p;

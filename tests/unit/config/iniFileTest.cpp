@@ -3,6 +3,8 @@
 #include "config/configError.h"
 #include "config/iniFile.h"
 
+#include <QThread>
+
 using namespace Qt::StringLiterals;
 using namespace mivo;
 
@@ -68,6 +70,51 @@ TEST_F(IniFileTest, ReadingSeesEveryChangeAtOnce)
     EXPECT_EQ(read(u"S"_s, u"k"_s), u"1"_s);
     writeIni("[S]\nk=2\n");
     EXPECT_EQ(read(u"S"_s, u"k"_s), u"2"_s);
+}
+
+TEST_F(IniFileTest, AFreshFileIsReadAtEveryAccess)
+{
+    // Its times are too recent to tell a later write in the same clock tick apart.
+    writeIni("[S]\nk=1\n");
+    const quint64 before = IniFile::diskReads();
+    EXPECT_EQ(read(u"S"_s, u"k"_s), u"1"_s);
+    EXPECT_EQ(read(u"S"_s, u"k"_s), u"1"_s);
+    EXPECT_EQ(IniFile::diskReads(), before + 2);
+}
+
+TEST_F(IniFileTest, ASettledFileIsReadAgainOnlyWhenItChanged)
+{
+    writeIni("[S]\nk=1\nother=x\n");
+    QThread::msleep(2100); // past the two seconds in which file times are not trusted
+    const quint64 before = IniFile::diskReads();
+    EXPECT_EQ(read(u"S"_s, u"k"_s), u"1"_s);
+    EXPECT_EQ(read(u"S"_s, u"other"_s), u"x"_s);
+    EXPECT_TRUE(ini().hasKey(u"s"_s, u"K"_s));
+    EXPECT_EQ(read(u"S"_s, u"missing"_s), u"<default>"_s);
+    EXPECT_EQ(IniFile::diskReads(), before + 1);
+
+    // Another program rewrites it in place with the same size, then replaces it.
+    writeIni("[S]\nk=2\nother=x\n");
+    EXPECT_EQ(read(u"S"_s, u"k"_s), u"2"_s);
+    ASSERT_TRUE(QFile::remove(SettingsFilePath()));
+    writeIni("[S]\nk=3\n");
+    EXPECT_EQ(read(u"S"_s, u"k"_s), u"3"_s);
+    EXPECT_EQ(read(u"S"_s, u"other"_s), u"<default>"_s);
+    // Gone: the defaults, and nothing held any more.
+    ASSERT_TRUE(QFile::remove(SettingsFilePath()));
+    EXPECT_EQ(read(u"S"_s, u"k"_s), u"<default>"_s);
+}
+
+TEST_F(IniFileTest, SeveralKeysAreWrittenInOneReplacement)
+{
+    writeIni("[Win]\r\nTop=5\r\n[Other]\r\nLeft=9\r\n");
+    const quint64 before = IniFile::diskReads();
+    ini().writeStrings(u"win"_s, {{u"Left"_s, u"1"_s}, {u"Top"_s, u"2"_s}, {u"Width"_s, u"3"_s}});
+    EXPECT_EQ(IniFile::diskReads(), before + 1);
+    EXPECT_EQ(iniBytes(),
+              QByteArray("[Win]\r\nTop=2\r\nLeft=1\r\nWidth=3\r\n[Other]\r\nLeft=9\r\n"));
+    EXPECT_EQ(read(u"Win"_s, u"Left"_s), u"1"_s);
+    EXPECT_EQ(read(u"Other"_s, u"Left"_s), u"9"_s);
 }
 
 TEST_F(IniFileTest, ReplacingAValueLeavesEveryOtherByteAlone)

@@ -12,13 +12,12 @@ using PreferencesTest = test::ProgramFolderTest;
 
 TEST_F(PreferencesTest, BooleansAreWrittenAsMinusOneAndZeroAndReadBack)
 {
-    WriteBoolPreference(u"AutoRead"_s, true);
-    WriteBoolPreference(u"LoopRead"_s, false);
+    WritePreference(u"AutoRead"_s, BoolToText(true));
+    WritePreference(u"LoopRead"_s, BoolToText(false));
     EXPECT_EQ(iniBytes(), QByteArray("[Preferences]\nAutoRead=-1\nLoopRead=0\n"));
-    EXPECT_TRUE(ReadBoolPreference(u"AutoRead"_s, false));
-    EXPECT_FALSE(ReadBoolPreference(u"LoopRead"_s, true));
-    EXPECT_TRUE(ReadBoolPreference(u"Absent"_s, true));
-    EXPECT_FALSE(ReadBoolPreference(u"Absent"_s, false));
+    EXPECT_TRUE(TextToBool(ReadPreference(u"AutoRead"_s, QString())));
+    EXPECT_FALSE(TextToBool(ReadPreference(u"LoopRead"_s, QString())));
+    EXPECT_EQ(ReadPreference(u"Absent"_s, u"fallback"_s), u"fallback"_s);
 }
 
 TEST_F(PreferencesTest, BooleanTextForms)
@@ -33,33 +32,35 @@ TEST_F(PreferencesTest, BooleanTextForms)
         {u"0.0"_s, false}, {u"2.5"_s, true},  {u"+0"_s, false},    {u"7"_s, true},
     };
     for (const auto& c : accepted) {
-        writeIni("[Preferences]\nFlag=" + c.text.toUtf8() + "\n");
-        EXPECT_EQ(ReadBoolPreference(u"Flag"_s, !c.expected), c.expected) << c.text.toStdString();
+        EXPECT_EQ(ParseBool(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(TextToBool(c.text), c.expected) << c.text.toStdString();
     }
     for (const QString& text : {u"yes"_s, u"no"_s, u"on"_s, u"Truely"_s, u"1x"_s, QString()}) {
-        writeIni("[Preferences]\nFlag=" + text.toUtf8() + "\n");
-        EXPECT_THROW(ReadBoolPreference(u"Flag"_s, true), ConversionError) << text.toStdString();
+        EXPECT_FALSE(ParseBool(text).has_value()) << text.toStdString();
+        EXPECT_THROW(TextToBool(text), ConversionError) << text.toStdString();
     }
 }
 
 TEST_F(PreferencesTest, IntegersAreStrictAndRangeChecked)
 {
-    writeIni("[Preferences]\n"
-             "Plain=-42\nSigned=+7\nBig=70000\nHuge=99999999999\nWord=abc\nSpace=1 2\n"
-             "Hex=0x10\nNeg=-1\nByte=255\nOverByte=256\nFloat=1.5\n");
-    EXPECT_EQ(ReadIntPreference(u"Plain"_s, 0), -42);
-    EXPECT_EQ(ReadIntPreference(u"Signed"_s, 0), 7);
-    EXPECT_EQ(ReadIntPreference(u"Big"_s, 0), 70000);
-    EXPECT_EQ(ReadInt8Preference(u"Byte"_s, 0), 255);
-    EXPECT_EQ(ReadInt16Preference(u"Byte"_s, 0), 255);
-    EXPECT_EQ(ReadIntPreference(u"Absent"_s, 13), 13);
-    for (const QString& key : {u"Huge"_s, u"Word"_s, u"Space"_s, u"Hex"_s, u"Float"_s})
-        EXPECT_THROW(ReadIntPreference(key, 0), ConversionError) << key.toStdString();
-    for (const QString& key : {u"OverByte"_s, u"Neg"_s, u"Big"_s, u"Word"_s})
-        EXPECT_THROW(ReadInt8Preference(key, 0), ConversionError) << key.toStdString();
-    for (const QString& key : {u"Big"_s, u"Neg"_s, u"Word"_s})
-        EXPECT_THROW(ReadInt16Preference(key, 0), ConversionError) << key.toStdString();
-    WriteIntPreference(u"Plain"_s, 12);
+    const QString plain = u"-42"_s, signedText = u"+7"_s, big = u"70000"_s, huge = u"99999999999"_s,
+                  word = u"abc"_s, space = u"1 2"_s, hex = u"0x10"_s, neg = u"-1"_s,
+                  byte = u"255"_s, overByte = u"256"_s, floating = u"1.5"_s;
+    EXPECT_EQ(TextToInt(plain), -42);
+    EXPECT_EQ(TextToInt(signedText), 7);
+    EXPECT_EQ(TextToInt(big), 70000);
+    EXPECT_EQ(TextToIntInRange(byte, 0, 255), 255);
+    EXPECT_EQ(TextToIntInRange(byte, 0, 65535), 255);
+    EXPECT_EQ(ParseInt64(huge), Q_INT64_C(99999999999));
+    for (const QString& text : {huge, word, space, hex, floating})
+        EXPECT_THROW(TextToInt(text), ConversionError) << text.toStdString();
+    for (const QString& text : {word, space, hex, floating})
+        EXPECT_FALSE(ParseInt64(text).has_value()) << text.toStdString();
+    for (const QString& text : {overByte, neg, big, word})
+        EXPECT_THROW(TextToIntInRange(text, 0, 255), ConversionError) << text.toStdString();
+    for (const QString& text : {big, neg, word})
+        EXPECT_THROW(TextToIntInRange(text, 0, 65535), ConversionError) << text.toStdString();
+    WriteIntSetting(u"Preferences"_s, u"Plain"_s, 12);
     EXPECT_EQ(ReadPreference(u"Plain"_s, QString()), u"12"_s);
 }
 

@@ -1,6 +1,5 @@
 #include "configFixture.h"
 
-#include "config/configError.h"
 #include "config/preferences.h"
 #include "config/settings.h"
 
@@ -204,40 +203,91 @@ TEST_F(SettingsTest, EverySetterWritesOnlyItsOwnKey)
     }
 }
 
-TEST_F(SettingsTest, MalformedValuesAreConversionErrors)
+// Lines of Mivo.log that name key.
+int logLinesAbout(const QByteArray& log, const QString& key)
 {
+    const QByteArray needle = QByteArray(" ") + key.toUtf8() + "=\"";
+    int count = 0;
+    for (const QByteArray& line : log.split('\n'))
+        count += line.contains(needle) ? 1 : 0;
+    return count;
+}
+
+TEST_F(SettingsTest, MalformedValuesReadAsTheirDefaultsAndAreLoggedOnce)
+{
+    // An empty expectation: the key's default.
+    struct Bad
+    {
+        QString stored;
+        QString expected;
+    };
     for (const KeyCase& c : allKeys()) {
-        QStringList bad;
+        QList<Bad> bad;
         switch (c.kind) {
         case Kind::Bool:
-            bad = {u"yes"_s};
+            bad = {{u"yes"_s, {}}};
             break;
         case Kind::Int8:
-            bad = {u"abc"_s, u"256"_s, u"300"_s, u"-1"_s};
+            bad = {{u"abc"_s, {}}, {u"256"_s, u"255"_s}, {u"300"_s, u"255"_s}, {u"-1"_s, u"0"_s}};
             break;
         case Kind::Int16:
-            bad = {u"abc"_s, u"65536"_s, u"-1"_s};
+            bad = {{u"abc"_s, {}}, {u"65536"_s, u"65535"_s}, {u"-1"_s, u"0"_s}};
             break;
         case Kind::Int:
-            bad = {u"abc"_s, u"12345678901"_s};
+            bad = {{u"abc"_s, {}}, {u"12345678901"_s, u"2147483647"_s}, {u"1.5"_s, {}}};
             break;
         case Kind::Color:
-            bad = {u"GG0000"_s, u""_s, u"3366"_s};
+            bad = {{u"GG0000"_s, {}}, {u""_s, {}}, {u"3366"_s, {}}};
             break;
         case Kind::Counter:
+            bad = {{u"-5"_s, {}}};
+            break;
         case Kind::Text:
             break;
         }
-        for (const QString& value : std::as_const(bad)) {
-            writeIni("[Preferences]\n" + c.key.toUtf8() + "=" + value.toUtf8() + "\n");
-            EXPECT_THROW(c.get(), ConversionError)
-                << c.key.toStdString() << "=" << value.toStdString();
+        for (const Bad& b : std::as_const(bad)) {
+            const QString expected = b.expected.isEmpty() ? c.defaultValue : b.expected;
+            QFile::remove(path(u"Mivo.log"_s));
+            writeIni("[Preferences]\n" + c.key.toUtf8() + "=" + b.stored.toUtf8() + "\n");
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(c.get(), expected)
+                    << c.key.toStdString() << "=" << b.stored.toStdString();
+            }
+            EXPECT_EQ(logLinesAbout(readBytes(path(u"Mivo.log"_s)), c.key), 1)
+                << c.key.toStdString() << "=" << b.stored.toStdString();
         }
     }
+    QFile::remove(path(u"Mivo.log"_s));
     writeIni("[Preferences]\nFormAlpha=255\nQuickViewWidth=65535\nKeyToggle=-3\n");
     EXPECT_EQ(settings::FormAlpha(), 255);
     EXPECT_EQ(settings::QuickViewWidth(), 65535);
     EXPECT_EQ(settings::KeyToggle(), -3);
+    EXPECT_FALSE(QFileInfo::exists(path(u"Mivo.log"_s))) << "valid values are not logged";
+}
+
+TEST_F(SettingsTest, IntegerWritesAreClampedToTheirRange)
+{
+    const struct
+    {
+        std::function<void(int)> set;
+        std::function<int()> get;
+        int written;
+        int stored;
+    } cases[] = {
+        {settings::SetFormAlpha, settings::FormAlpha, 300, 255},
+        {settings::SetFormAlpha, settings::FormAlpha, -4, 0},
+        {settings::SetAutoTotal, settings::AutoTotal, 70000, 65535},
+        {settings::SetFontSize, settings::FontSize, 120, 120},
+        {settings::SetKeyToggle, settings::KeyToggle, -3, -3},
+    };
+    for (const auto& c : cases) {
+        c.set(c.written);
+        EXPECT_EQ(c.get(), c.stored) << c.written;
+    }
+    EXPECT_EQ(settings::Display().fontSize, 120);
+    settings::SetFontSize(70000);
+    EXPECT_EQ(settings::Display().fontSize, 65535);
+    settings::Display() = settings::DisplaySettings();
 }
 
 TEST_F(SettingsTest, CountersFallBackOnAnythingButDigits)
@@ -341,10 +391,13 @@ TEST_F(SettingsTest, DisplayCopyIsLoadedOnceAndFollowsItsSetters)
     EXPECT_EQ(d.fontSize, 150);
     EXPECT_EQ(settings::FontSize(), 150);
 
-    // A malformed value leaves the copy as it was.
-    writeIni("[Preferences]\nFontSize=90\nFormAlpha=300\n");
-    EXPECT_THROW(settings::LoadDisplaySettings(), ConversionError);
-    EXPECT_EQ(d.fontSize, 150);
+    // Malformed values load as their defaults, numbers past their range as its end.
+    writeIni("[Preferences]\nFontSize=90\nFormAlpha=300\nMeaningColor=blue\nExampleBold=yes\n");
+    settings::LoadDisplaySettings();
+    EXPECT_EQ(d.fontSize, 90);
+    EXPECT_EQ(d.formAlpha, 255);
+    EXPECT_EQ(d.meaningColor, HexToColor(u"3366FF"_s));
+    EXPECT_FALSE(d.exampleBold);
     settings::Display() = settings::DisplaySettings();
 }
 

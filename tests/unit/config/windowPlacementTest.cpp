@@ -80,6 +80,29 @@ TEST_F(WindowPlacementTest, RestoresFromTheSectionOfTheMode)
               std::tuple(1920 - 500, 50, 500, -5));
 }
 
+TEST_F(WindowPlacementTest, SavedSizeIsWhatARestoreWouldGive)
+{
+    writeIni("[MIVO Definition]\nWidth=600\nHeight=450\n"
+             "[MIVO DefinitionMULTI_SEARCH]\nWidth=abc\n");
+    const struct
+    {
+        QString name;
+        int mode;
+    } cases[] = {
+        {u"frmWordDesc"_s, 1}, {u"frmWordDesc"_s, 2}, {u"frmWordDesc"_s, 3},
+        {u"frmWordDesc"_s, 4}, {u"MainForm"_s, 3},
+    };
+    for (const auto& c : cases) {
+        FakeWindow window(u"MIVO Definition"_s, c.name);
+        RestoreWindowPlacement(window, c.mode);
+        EXPECT_EQ(SavedPlacementSize(u"MIVO Definition"_s, c.name, c.mode),
+                  QSize(window.w, window.h))
+            << c.name.toStdString() << c.mode;
+    }
+    EXPECT_EQ(SavedPlacementSize(u"MIVO Definition"_s, u"frmWordDesc"_s, 1), QSize(600, 450));
+    EXPECT_EQ(SavedPlacementSize(u"MIVO Definition"_s, u"frmWordDesc"_s, 3), QSize(940, 490));
+}
+
 TEST_F(WindowPlacementTest, WindowsThatAreNeverRestored)
 {
     writeIni("[MIVO Definition]\nLeft=10\n[]\nLeft=10\n");

@@ -2,6 +2,7 @@
 #include "speech.h"
 
 #include "config/settings.h"
+#include "render/bodyMarkup.h"
 #include "store/mivoDatabase.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,10 @@ TEST_F(EnglishBuild, WritesKeyedDictionariesAndVocabulary)
     EXPECT_TRUE(
         happy.body.contains(u"<div class=\"ex\"><b>a happy smile</b> <span></span></div>"_s));
     EXPECT_FALSE(happy.body.contains(u"glad to see you"_s));
+    // The importers' writer: one block per group, read back by the pages' reader.
+    EXPECT_EQ(happy.body.count(u"<div class=\"sml\">"_s),
+              happy.body.count(u"<div class=\"svover\""_s));
+    EXPECT_TRUE(ReadBody(happy.body).has_value());
     EXPECT_EQ(happy.synonyms, u"glad"_s);
     EXPECT_EQ(happy.antonyms, u"unhappy"_s);
     EXPECT_EQ(happy.dict, u"Từ vựng cốt lõi"_s);

@@ -2,8 +2,8 @@
 #include "recordingDialogs.h"
 #include "storeTestHelpers.h"
 
+#include "render/proposalBlock.h"
 #include "store/catalogue.h"
-#include "store/entrySearch.h"
 #include "store/historiesDatabase.h"
 #include "store/lookup.h"
 #include "store/stores.h"

@@ -1,7 +1,7 @@
 #include "fixtureBuilder.h"
 #include "recordingDialogs.h"
 
-#include "dispatch/lookupDispatcher.h"
+#include "dispatch/lookupController.h"
 #include "render/resultPage.h"
 #include "store/catalogue.h"
 #include "store/stores.h"
@@ -15,26 +15,6 @@ using namespace mivo::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Records the phrases handed on; takes them or declines as told.
-class RecordingPhrases : public PhraseHandler
-{
-public:
-    bool TranslatePhrase(const QString& text) override
-    {
-        translated << text;
-        return takeTranslation;
-    }
-    bool ShowMultiWord(const QString& text) override
-    {
-        multiWord << text;
-        return takeMultiWord;
-    }
-    QStringList translated;
-    QStringList multiWord;
-    bool takeTranslation = true;
-    bool takeMultiWord = true;
-};
 
 // AVA (house, love, mouse), "Anh Anh" (house, lovely), "Chỉ Ba" holding zebra
 // only, the personal dictionary (mivo: "con quèo").
@@ -79,8 +59,8 @@ protected:
     {
         fx->activate();
         stores->histories().Exec(u"DELETE FROM histories"_s);
-        dispatcher = std::make_unique<TLookupDispatcher>(*stores, dialogs);
-        dispatcher->setVendor(
+        lookup = std::make_unique<LookupController>(*stores, dialogs);
+        lookup->dispatcher().setVendor(
             VendorService(u"https://site.example/"_s, u"https://service.example"_s));
     }
 
@@ -98,7 +78,7 @@ protected:
     static inline std::unique_ptr<FixtureBuilder> fx;
     static inline std::unique_ptr<Stores> stores;
     static inline RecordingDialogs dialogs;
-    std::unique_ptr<TLookupDispatcher> dispatcher;
+    std::unique_ptr<LookupController> lookup;
 };
 
 TEST_F(DispatcherTest, HeadwordsComeFromTheFirstDictionaryHoldingThem)
@@ -121,10 +101,9 @@ TEST_F(DispatcherTest, HeadwordsComeFromTheFirstDictionaryHoldingThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString() + " in " + c.dictionary.toStdString());
         const qint64 before = historyRows();
-        const LookupResult r = dispatcher->ProcessSearch(c.input, false, c.dictionary);
-        EXPECT_EQ(r.outcome, LookupOutcome::Entry);
+        const LookupOutcome r = lookup->Lookup({.text = c.input, .dictionary = c.dictionary});
+        EXPECT_EQ(r.kind, OutcomeKind::EntryPage);
         EXPECT_TRUE(r.show);
-        EXPECT_FALSE(r.listResult);
         EXPECT_EQ(r.entry.title, c.title);
         EXPECT_EQ(r.entry.body, c.body);
         EXPECT_EQ(r.resultDictionary, c.answeredBy);
@@ -135,22 +114,21 @@ TEST_F(DispatcherTest, HeadwordsComeFromTheFirstDictionaryHoldingThem)
         EXPECT_EQ(historyField(u"dic_name"_s), c.answeredBy);
         EXPECT_EQ(historyField(u"result"_s), u"có"_s);
         EXPECT_EQ(historyField(u"learned"_s), u"chưa"_s);
-        EXPECT_TRUE(dispatcher->WordInProgress.isEmpty());
+        EXPECT_TRUE(lookup->wordInProgress().isEmpty());
     }
     EXPECT_EQ(historyField(u"title"_s), u"houses"_s);
 }
 
 TEST_F(DispatcherTest, HistoryIsLeftOutWhenNotAskedForOrNoDictionaryAnswered)
 {
-    const LookupResult quiet = dispatcher->SearchWord(u"house"_s, false, u"Auto"_s, false);
+    const LookupOutcome quiet = lookup->Lookup({.text = u"house"_s, .recordHistory = false});
     EXPECT_EQ(quiet.entry.title, u"house"_s);
     EXPECT_EQ(quiet.historyId, 0);
     EXPECT_EQ(historyRows(), 0);
 
     // Near matches: a list under the typed word, no dictionary answered.
-    const LookupResult near = dispatcher->ProcessSearch(u"hous"_s, false, u"Auto"_s);
-    EXPECT_EQ(near.outcome, LookupOutcome::Entry);
-    EXPECT_TRUE(near.listResult);
+    const LookupOutcome near = lookup->Lookup({.text = u"hous"_s});
+    EXPECT_EQ(near.kind, OutcomeKind::ListPage);
     EXPECT_EQ(near.entry.title, u"hous"_s);
     EXPECT_EQ(near.searchedWord, u"hous"_s);
     EXPECT_TRUE(near.entry.body.contains(u"house|AVA"_s));
@@ -159,49 +137,49 @@ TEST_F(DispatcherTest, HistoryIsLeftOutWhenNotAskedForOrNoDictionaryAnswered)
     EXPECT_EQ(historyRows(), 0);
 
     // Unknown word: the not-found page, not recorded either.
-    const LookupResult none = dispatcher->ProcessSearch(u"qqqzzz"_s, false, u"Auto"_s);
-    EXPECT_EQ(none.outcome, LookupOutcome::Entry);
+    const LookupOutcome none = lookup->Lookup({.text = u"qqqzzz"_s});
+    EXPECT_EQ(none.kind, OutcomeKind::EntryPage);
     EXPECT_EQ(none.entry.title, kNotFoundTitle.toString());
     EXPECT_TRUE(none.entry.body.contains(u"qqqzzz"_s));
-    EXPECT_FALSE(none.listResult);
+
     EXPECT_EQ(historyRows(), 0);
 }
 
 TEST_F(DispatcherTest, NearMatchesInAChosenDictionaryAndThePersonalDictionary)
 {
-    const LookupResult near = dispatcher->ProcessSearch(u"hous"_s, false, u"Anh Anh"_s);
-    EXPECT_TRUE(near.listResult);
+    const LookupOutcome near = lookup->Lookup({.text = u"hous"_s, .dictionary = u"Anh Anh"_s});
+    EXPECT_TRUE(near.isList());
     EXPECT_TRUE(near.entry.body.contains(u"house|Anh Anh"_s));
     EXPECT_FALSE(near.entry.body.contains(u"house|AVA"_s));
 
-    const LookupResult personal = dispatcher->ProcessSearch(u"quèo"_s, false, u"Auto"_s);
+    const LookupOutcome personal = lookup->Lookup({.text = u"quèo"_s});
     EXPECT_EQ(personal.entry.title, kExhaustiveTitle.toString());
     EXPECT_TRUE(personal.entry.body.contains(u"mivo|Cá nhân"_s));
-    EXPECT_TRUE(personal.listResult);
+    EXPECT_TRUE(personal.isList());
     EXPECT_TRUE(personal.resultDictionary.isEmpty());
     EXPECT_EQ(historyRows(), 0);
 }
 
 TEST_F(DispatcherTest, FullTextDirectiveSearchesEveryDictionary)
 {
-    const LookupResult r = dispatcher->ProcessSearch(u"love:v"_s, false, u"Auto"_s);
+    const LookupOutcome r = lookup->Lookup({.text = u"love:v"_s});
     EXPECT_TRUE(r.fullText);
     EXPECT_EQ(r.word, u"love"_s);
     EXPECT_EQ(r.boxText, u"love"_s);
     EXPECT_EQ(r.entry.title, kExhaustiveTitle.toString());
     EXPECT_TRUE(r.entry.body.contains(u"love|AVA"_s)) << r.entry.body.toStdString();
     EXPECT_TRUE(r.entry.body.contains(u"lovely|Anh Anh"_s));
-    EXPECT_TRUE(r.listResult);
+    EXPECT_TRUE(r.isList());
     EXPECT_EQ(r.resultDictionary, u"Auto"_s);
     // ":v" requests stay out of the history.
     EXPECT_EQ(historyRows(), 0);
 
     // Nothing anywhere, not even in the personal dictionary: the not-found page.
-    const LookupResult none = dispatcher->ProcessSearch(u"qqqzzz:v"_s, false, u"Auto"_s);
+    const LookupOutcome none = lookup->Lookup({.text = u"qqqzzz:v"_s});
     EXPECT_EQ(none.entry.title, kNotFoundTitle.toString());
 
     // A plain full-text lookup is recorded under "Auto".
-    dispatcher->ProcessSearch(u"tình yêu"_s, true, u"Auto"_s);
+    lookup->Lookup({.text = u"tình yêu"_s, .fullText = true});
     EXPECT_EQ(historyField(u"dic_name"_s), u"Auto"_s);
 }
 
@@ -225,17 +203,17 @@ TEST_F(DispatcherTest, DirectivesThatOpenPages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
-        const LookupResult r = dispatcher->ProcessSearch(c.input, false, u"Auto"_s);
-        EXPECT_EQ(r.outcome, LookupOutcome::OpenAddress);
+        const LookupOutcome r = lookup->Lookup({.text = c.input});
+        EXPECT_EQ(r.kind, OutcomeKind::WebAddress);
         EXPECT_EQ(r.address, c.address);
         EXPECT_EQ(r.boxText, c.boxText);
     }
-    EXPECT_EQ(dispatcher->TranslationSource, u"abc"_s);
+    EXPECT_EQ(lookup->translationSource(), u"abc"_s);
     EXPECT_EQ(historyRows(), 0);
 
     // Any other letter is no directive: looked up as typed.
-    const LookupResult x = dispatcher->ProcessSearch(u"abc:x"_s, false, u"Auto"_s);
-    EXPECT_EQ(x.outcome, LookupOutcome::Entry);
+    const LookupOutcome x = lookup->Lookup({.text = u"abc:x"_s});
+    EXPECT_EQ(x.kind, OutcomeKind::EntryPage);
     EXPECT_EQ(x.word, u"abc:x"_s);
     EXPECT_EQ(x.entry.title, kNotFoundTitle.toString());
 }
@@ -247,14 +225,14 @@ TEST_F(DispatcherTest, WebSitesComeFromTheSettings)
     fx->writeSetting(u"Settings"_s, u"SecondSearchUrl"_s, u"https://other.example"_s);
     fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, u"https://tr.example//"_s);
     fx->writeSetting(u"Settings"_s, u"WikiEnUrl"_s, u"https://wiki.example"_s);
-    TLookupDispatcher configured(*stores, dialogs);
-    EXPECT_EQ(configured.ProcessSearch(u"abc:g"_s, false, u"Auto"_s).address,
+    LookupController configured(*stores, dialogs);
+    EXPECT_EQ(configured.Lookup({.text = u"abc:g"_s}).address,
               u"https://search.example/#hl=vi&q=%22abc%22"_s);
-    EXPECT_EQ(configured.ProcessSearch(u"abc:b"_s, false, u"Auto"_s).address,
+    EXPECT_EQ(configured.Lookup({.text = u"abc:b"_s}).address,
               u"https://other.example/search?q=%22abc%22"_s);
-    EXPECT_EQ(configured.ProcessSearch(u"abc:t"_s, false, u"Auto"_s).address,
+    EXPECT_EQ(configured.Lookup({.text = u"abc:t"_s}).address,
               u"https://tr.example/#view=home&op=translate&sl=en&tl=vi&text=abc"_s);
-    const QString body = configured.ProcessSearch(u"qqqzzz"_s, false, u"Auto"_s).entry.body;
+    const QString body = configured.Lookup({.text = u"qqqzzz"_s}).entry.body;
     EXPECT_TRUE(body.contains(u"href=\"https://search.example/search?hl=vi&q=qqqzzz&"_s))
         << body.toStdString();
     EXPECT_TRUE(body.contains(u"href=\"https://wiki.example/wiki/qqqzzz\""_s));
@@ -263,64 +241,58 @@ TEST_F(DispatcherTest, WebSitesComeFromTheSettings)
         fx->writeSetting(u"Settings"_s, key, QString());
 }
 
-TEST_F(DispatcherTest, PhrasesGoToTheHandlersOrTheNotFoundPage)
+TEST_F(DispatcherTest, PhrasesNoDictionaryHoldsComeBackAsPhrases)
 {
-    RecordingPhrases phrases;
-    // No handler yet: the not-found page.
-    EXPECT_EQ(dispatcher->ProcessSearch(u"big zebra"_s, false, u"Auto"_s).entry.title,
-              kNotFoundTitle.toString());
-
-    dispatcher->setPhraseHandler(&phrases);
-    LookupResult r = dispatcher->ProcessSearch(u"big zebra"_s, false, u"Auto"_s);
-    EXPECT_EQ(r.outcome, LookupOutcome::Translated);
-    EXPECT_EQ(phrases.translated, QStringList{u"big zebra"_s});
-    EXPECT_TRUE(dispatcher->PlaceBelowInputBox);
+    // Machine translation first (the default), with the not-found page for a
+    // front end that handles no phrases.
+    LookupOutcome r = lookup->Lookup({.text = u"big zebra"_s});
+    EXPECT_EQ(r.kind, OutcomeKind::Phrase);
+    EXPECT_EQ(r.word, u"big zebra"_s);
+    EXPECT_TRUE(r.translateFirst);
+    EXPECT_EQ(r.entry.title, kNotFoundTitle.toString());
+    EXPECT_TRUE(lookup->placeBelowInputBox());
+    // A hidden lookup is never translated.
+    EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .show = false}).kind, OutcomeKind::Nothing);
 
     fx->writeSetting(u"Preferences"_s, u"UseGoogleTranslate"_s, u"0"_s);
-    r = dispatcher->ProcessSearch(u"big zebra"_s, false, u"Auto"_s);
-    EXPECT_EQ(r.outcome, LookupOutcome::MultiWord);
-    EXPECT_EQ(phrases.multiWord, QStringList{u"big zebra"_s});
-    phrases.takeMultiWord = false;
-    EXPECT_EQ(dispatcher->ProcessSearch(u"big zebra"_s, false, u"Auto"_s).entry.title,
-              kNotFoundTitle.toString());
+    r = lookup->Lookup({.text = u"big zebra"_s});
+    EXPECT_EQ(r.kind, OutcomeKind::Phrase);
+    EXPECT_FALSE(r.translateFirst);
+    EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .show = false}).kind, OutcomeKind::Phrase);
     fx->writeSetting(u"Preferences"_s, u"UseGoogleTranslate"_s, u"-1"_s);
     EXPECT_EQ(historyRows(), 0);
 
+    // A word found nowhere is no phrase: the not-found page.
+    EXPECT_EQ(lookup->Lookup({.text = u"qqqzzz"_s}).kind, OutcomeKind::EntryPage);
     // A quick command that finds nothing stops silently.
-    dispatcher->QuickCommandActive = true;
-    r = dispatcher->ProcessSearch(u"qqqzzz"_s, false, u"Auto"_s);
-    EXPECT_EQ(r.outcome, LookupOutcome::Nothing);
-    EXPECT_EQ(phrases.translated.size(), 1);
+    EXPECT_EQ(lookup->Lookup({.text = u"qqqzzz"_s, .quickCommand = true}).kind,
+              OutcomeKind::Nothing);
+    EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .quickCommand = true}).kind,
+              OutcomeKind::Nothing);
 }
 
 TEST_F(DispatcherTest, StateAfterALookup)
 {
-    EXPECT_EQ(dispatcher->ProcessSearch(u"   "_s, false, u"Auto"_s).outcome,
-              LookupOutcome::Nothing);
+    EXPECT_EQ(lookup->Lookup({.text = u"   "_s}).kind, OutcomeKind::Nothing);
 
-    // A hidden lookup fills the result without showing it; the next one shows.
-    dispatcher->ShowLookupResult = false;
-    LookupResult r = dispatcher->ProcessSearch(u"house"_s, false, u"Auto"_s);
-    EXPECT_EQ(r.outcome, LookupOutcome::Entry);
+    // A hidden lookup fills the result without showing it.
+    LookupOutcome r = lookup->Lookup({.text = u"house"_s, .show = false});
+    EXPECT_EQ(r.kind, OutcomeKind::EntryPage);
     EXPECT_FALSE(r.show);
-    EXPECT_TRUE(dispatcher->ShowLookupResult);
+    EXPECT_EQ(r.entry.title, u"house"_s);
 
     // A one-off dictionary choice gives way to the configured one afterwards.
-    dispatcher->SelectedDictionary = u"Anh Anh"_s;
-    r = dispatcher->ProcessSearch(u"house"_s, false, dispatcher->SelectedDictionary);
+    lookup->setSelectedDictionary(u"Anh Anh"_s);
+    r = lookup->Lookup({.text = u"house"_s});
     EXPECT_EQ(r.resultDictionary, u"Anh Anh"_s);
-    EXPECT_EQ(dispatcher->SelectedDictionary, u"Auto"_s);
-    EXPECT_EQ(dispatcher->LastHistory.dic_name, u"Anh Anh"_s);
+    EXPECT_EQ(r.history.dic_name, u"Anh Anh"_s);
+    EXPECT_EQ(lookup->selectedDictionary(), u"Auto"_s);
 
     // Also when the lookup fails (a dictionary that is not there).
-    dispatcher->SelectedDictionary = u"Nope"_s;
-    dispatcher->ShowLookupResult = false;
-    try {
-        dispatcher->ProcessSearch(u"hous"_s, false, u"Nope"_s);
-    } catch (const std::exception&) {
-    }
-    EXPECT_EQ(dispatcher->SelectedDictionary, u"Auto"_s);
-    EXPECT_TRUE(dispatcher->ShowLookupResult);
+    lookup->setSelectedDictionary(u"Nope"_s);
+    EXPECT_THROW(lookup->Lookup({.text = u"hous"_s}), std::exception);
+    EXPECT_EQ(lookup->selectedDictionary(), u"Auto"_s);
+    EXPECT_TRUE(lookup->wordInProgress().isEmpty());
 }
 
 } // namespace

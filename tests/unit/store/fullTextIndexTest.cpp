@@ -3,7 +3,7 @@
 
 #include "config/settings.h"
 #include "import/importDictionary.h"
-#include "store/entrySearch.h"
+#include "render/proposalBlock.h"
 #include "store/fullTextIndex.h"
 #include "store/maintenance.h"
 

@@ -29,7 +29,9 @@ TEST(TerminationSignalsTest, SignalsArriveOnTheEventLoop)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP}));
-    struct sigaction current{};
+    struct sigaction current
+    {
+    };
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &current), 0);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
 }

@@ -1,4 +1,4 @@
-#include "renderTestSupport.h"
+#include "qStringPrinter.h"
 
 #include "config/preferences.h"
 #include "config/programFolder.h"

@@ -3,9 +3,10 @@
 #include "searchTestHelpers.h"
 
 #include "config/settings.h"
+#include "render/proposalBlock.h"
 #include "store/entrySearch.h"
 #include "store/storeError.h"
-#include "text/textHelpers.h"
+#include "text/htmlText.h"
 
 #include <QRegularExpression>
 
@@ -29,20 +30,12 @@ QStringList titlesOf(const QString& html, const QString& name)
     static const QRegularExpression link(u"class=\"fuzzy_link\"[^>]*>(.*?)</a>"_s);
     auto it = link.globalMatch(html);
     while (it.hasNext()) {
-        QString label = it.next().captured(1);
+        QString label = DecodeHtmlEntities(it.next().captured(1));
         EXPECT_TRUE(label.endsWith(u'|' + name)) << label.toStdString();
         label.chop(name.size() + 1);
         titles.append(label);
     }
     return titles;
-}
-
-TNodeRec entry(const QString& title, qint32 nid = 0)
-{
-    TNodeRec rec;
-    rec.nid = nid;
-    rec.title = title;
-    return rec;
 }
 
 QStringList sorted(QStringList list)
@@ -231,94 +224,6 @@ TEST_F(EntrySearchTest, FullTextSearchLeavesTheResultForAutoAndApostrophes)
     // Neither touches the store, so an unattached dictionary does not matter.
     EXPECT_FALSE(FullTextSearch(*nodes, u"it's"_s, u"Pháp Việt"_s).has_value());
     EXPECT_THROW(FullTextSearch(*nodes, u"cat"_s, u"Pháp Việt"_s), StoreError);
-}
-
-TEST_F(EntrySearchTest, ProposalBlockMarkup)
-{
-    const TFuzzyTotal list{entry(u"cat"_s, 1), entry(u"o'clock"_s, 8)};
-    EXPECT_EQ(BuildProposalBlock(list, u"AVA"_s),
-              u"<div class=\"svover\" id=\"pos_0AVA\"><div class=\"pos\"><a href=\"#pos_0AVA\" "
-              u"onClick=\"svover('pos_0AVA');\"><span class=\"diclikely\">AVA</span></a></div>"
-              u"<div class=\"info\"><div class=\"sml\">"
-              u" <li><a class=\"fuzzy_link\" name=\"catAVA\" href=\"javascript:void(0);\" "
-              u"onclick='external.ShowURL(\"cat|AVA\")' title=\"cat|AVA\">cat|AVA</a></li>"
-              u" <li><a class=\"fuzzy_link\" name=\"o'clockAVA\" href=\"javascript:void(0);\" "
-              u"onclick='external.ShowURL(\"o11011980clock|AVA\")' title=\"o'clock|AVA\">"
-              u"o'clock|AVA</a></li>"
-              u"</div></div></div>"_s);
-
-    // Spaces leave the anchor only.
-    const QString personal = BuildProposalBlock({entry(u"ice cream"_s)}, u"Cá nhân"_s);
-    EXPECT_TRUE(personal.contains(u"id=\"pos_0Cá nhân\""_s));
-    EXPECT_TRUE(personal.contains(u"svover('pos_0Cá nhân')"_s));
-    EXPECT_TRUE(personal.contains(u"name=\"icecreamCánhân\""_s));
-    EXPECT_TRUE(personal.contains(u"ShowURL(\"ice cream|Cá nhân\")"_s));
-    EXPECT_TRUE(personal.contains(u">ice cream|Cá nhân</a>"_s));
-}
-
-TEST_F(EntrySearchTest, ProposalBlockStopsAtTheFirstEmptyTitle)
-{
-    EXPECT_EQ(BuildProposalBlock({}, u"AVA"_s), QString());
-    EXPECT_EQ(BuildProposalBlock({entry(QString()), entry(u"cat"_s)}, u"AVA"_s), QString());
-    const QString html =
-        BuildProposalBlock({entry(u"cat"_s), entry(QString()), entry(u"cot"_s)}, u"AVA"_s);
-    EXPECT_EQ(titlesOf(html, u"AVA"_s), QStringList{u"cat"_s});
-}
-
-// What the browser does with an attribute value, then with a script string in it.
-QString htmlDecode(QString s)
-{
-    s.replace(u"&quot;"_s, u"\""_s);
-    s.replace(u"&lt;"_s, u"<"_s);
-    s.replace(u"&amp;"_s, u"&"_s);
-    return s;
-}
-
-QString jsDecode(const QString& s)
-{
-    QString out;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s.at(i) != u'\\' || i + 1 >= s.size()) {
-            out += s.at(i);
-            continue;
-        }
-        const QChar next = s.at(++i);
-        if (next == u'x') {
-            out += QChar(s.mid(i + 1, 2).toUShort(nullptr, 16));
-            i += 2;
-        } else if (next == u'n') {
-            out += u'\n';
-        } else if (next == u'r') {
-            out += u'\r';
-        } else {
-            out += next;
-        }
-    }
-    return out;
-}
-
-TEST_F(EntrySearchTest, ProposalBlockTitlesCannotLeaveTheirAttributesOrScript)
-{
-    const QStringList titles{u"say \"hi\""_s, u"R&B"_s,    u"a<b>c"_s,     u"back\\"_s,
-                             u"it's"_s,       u"&quot;"_s, u"two\nlines"_s};
-    for (const QString& title : titles) {
-        SCOPED_TRACE(title.toStdString());
-        const QString html = BuildProposalBlock({entry(title)}, u"AVA"_s);
-        // No raw apostrophe inside onclick, no raw double quote inside title="".
-        static const QRegularExpression onclick(
-            u"onclick='external\\.ShowURL\\(\"([^\"']*)\"\\)'"_s);
-        static const QRegularExpression titleAttr(u" title=\"([^\"]*)\">([^<]*)</a>"_s);
-        const QRegularExpressionMatch command = onclick.match(html);
-        const QRegularExpressionMatch shown = titleAttr.match(html);
-        ASSERT_TRUE(command.hasMatch()) << html.toStdString();
-        ASSERT_TRUE(shown.hasMatch()) << html.toStdString();
-        EXPECT_EQ(jsDecode(htmlDecode(command.captured(1))), EscapeApostrophes(title + u"|AVA"_s));
-        EXPECT_EQ(htmlDecode(shown.captured(1)), title + u"|AVA"_s);
-        EXPECT_EQ(htmlDecode(shown.captured(2)), title + u"|AVA"_s);
-    }
-    EXPECT_TRUE(
-        BuildProposalBlock({entry(u"say \"hi\""_s)}, u"AVA"_s)
-            .contains(u"ShowURL(\"say \\x22hi\\x22|AVA\")' title=\"say &quot;hi&quot;|AVA\""_s));
 }
 
 TEST_F(EntrySearchTest, MarkupWords)

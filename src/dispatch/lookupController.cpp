@@ -1,0 +1,50 @@
+#include "dispatch/lookupController.h"
+
+#include "store/stores.h"
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+LookupController::LookupController(Stores& stores, Dialogs& dialogs)
+    : m_stores(stores), m_dispatcher(stores, dialogs)
+{
+    m_selected = m_stores.nodes().currentDictionaryHeld();
+}
+
+void LookupController::reloadSelectedDictionary()
+{
+    QString configured;
+    try {
+        configured = m_stores.nodes().CurrentDictionary();
+    } catch (const std::exception&) {
+        // The held copy below.
+    }
+    m_selected = configured.isEmpty() ? m_stores.nodes().currentDictionaryHeld() : configured;
+}
+
+LookupOutcome LookupController::Lookup(const LookupRequest& request)
+{
+    struct Restore
+    {
+        LookupController& c;
+        ~Restore()
+        {
+            c.m_wordInProgress.clear();
+            c.reloadSelectedDictionary();
+        }
+    } restore{*this};
+
+    LookupRequest r = request;
+    if (r.dictionary.isEmpty())
+        r.dictionary = m_selected;
+    m_wordInProgress = r.text.trimmed();
+    LookupOutcome outcome = m_dispatcher.SearchWord(r, m_selected);
+    if (outcome.kind == OutcomeKind::WebAddress && outcome.directive == u't')
+        m_translationSource = outcome.word;
+    if (outcome.kind == OutcomeKind::Phrase && outcome.translateFirst)
+        m_placeBelowInputBox = true;
+    return outcome;
+}
+
+} // namespace mivo

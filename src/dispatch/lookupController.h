@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dispatch/lookupDispatcher.h"
+#include "dispatch/lookupOutcome.h"
+
+#include <QString>
+
+namespace mivo {
+
+class Dialogs;
+class Stores;
+
+// The one way into a lookup for every window and front end: a request in, a
+// plain outcome back. It owns the dispatcher and the little state the program
+// keeps between lookups (the selected dictionary, the text last sent to
+// translation, the word being looked up). No widgets: windows act on the
+// outcome themselves.
+class LookupController
+{
+public:
+    LookupController(Stores& stores, Dialogs& dialogs);
+
+    // Runs the lookup. After it, also when it throws, the selected dictionary
+    // is the configured one again (a one-off "word|dictionary" choice or a
+    // dictionary picked for this lookup does not outlive it). Throws what the
+    // stores throw.
+    LookupOutcome Lookup(const LookupRequest& request);
+
+    // "Auto" or a catalogue name: what lookups without a dictionary use.
+    QString selectedDictionary() const { return m_selected; }
+    // Until the next lookup ends, when the configured dictionary is read again
+    // ("word|dictionary" typed into the box; the dictionary menu, which also
+    // configures it).
+    void setSelectedDictionary(const QString& name) { m_selected = name; }
+    // Re-reads the configured dictionary.
+    void reloadSelectedDictionary();
+
+    // The text of the last ":t" request (the translation window's source).
+    QString translationSource() const { return m_translationSource; }
+    // True once a phrase was handed on for translation: the next pop-up
+    // window goes under the input box.
+    bool placeBelowInputBox() const { return m_placeBelowInputBox; }
+    // The text of the box while a key is handled, and the word of a lookup
+    // while it runs.
+    QString wordInProgress() const { return m_wordInProgress; }
+    void setWordInProgress(const QString& text) { m_wordInProgress = text; }
+
+    TLookupDispatcher& dispatcher() { return m_dispatcher; }
+
+private:
+    Stores& m_stores;
+    TLookupDispatcher m_dispatcher;
+    QString m_selected = QStringLiteral("Auto");
+    QString m_translationSource;
+    QString m_wordInProgress;
+    bool m_placeBelowInputBox = false;
+};
+
+} // namespace mivo

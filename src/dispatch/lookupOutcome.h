@@ -1,0 +1,61 @@
+#pragma once
+
+#include "store/historiesDatabase.h"
+#include "store/nodeRec.h"
+
+#include <QChar>
+#include <QString>
+
+namespace mivo {
+
+// What a lookup asks for. Windows fill one in from their own state and hand
+// it to the lookup controller; nobody reads another window's widgets for it.
+struct LookupRequest
+{
+    QString text{};       // as typed or selected; normalised by the lookup
+    QString dictionary{}; // "Auto" or a catalogue name; empty: the selected dictionary
+    bool fullText = false;
+    bool recordHistory = true;
+    // false: a hidden lookup (the caller wants the result, nothing shows).
+    bool show = true;
+    // A quick-lookup gesture: a phrase or a word found nowhere ends silently.
+    bool quickCommand = false;
+};
+
+enum class OutcomeKind
+{
+    Nothing,    // empty input, or a quick command that found nothing
+    WebAddress, // a directive: open `address` in the default browser
+    EntryPage,  // show `entry` in the definition window
+    ListPage,   // show `entry`, a list of hits or near matches
+    Phrase,     // no dictionary holds the phrase `word`: translation or the multi-word page
+};
+
+// The plain value a lookup returns; windows act on it.
+struct LookupOutcome
+{
+    OutcomeKind kind = OutcomeKind::Nothing;
+    QString word{};    // the normalised input (without a ":v"/":n" directive)
+    QString boxText{}; // what the input box holds afterwards
+    QString address{}; // WebAddress: the page to open
+    QChar directive{}; // WebAddress: the directive letter (t g b d m)
+    // EntryPage/ListPage: the entry or list to show. Phrase: the not-found
+    // page, for a front end that neither translates nor shows the multi-word page.
+    TNodeRec entry{};
+    QString resultDictionary{};  // dictionary that answered; "Auto" after a full-text search
+    QString searchedWord{};      // the word shown above list results
+    QString baseForm{};          // the base form tried, when one was computed
+    bool fullText = false;       // the lookup ran as a full-text search
+    bool show = false;           // EntryPage/ListPage: the definition window shows it now
+    bool translateFirst = false; // Phrase: the settings ask for machine translation first
+    THistoryRec history{};       // the history row of this lookup (written when historyId > 0)
+    qint64 historyId = 0;
+
+    bool isPage() const { return kind == OutcomeKind::EntryPage || kind == OutcomeKind::ListPage; }
+    bool isList() const { return kind == OutcomeKind::ListPage; }
+    // The typed word when the entry shown is its base form's ("houses" above
+    // the entry for "house"); empty otherwise.
+    QString originalWord() const;
+};
+
+} // namespace mivo
