@@ -4,10 +4,22 @@
 
 namespace mivo {
 
-enum class MessageKind { Error, Warning, Information, Plain };
+enum class MessageKind
+{
+    Error,
+    Warning,
+    Information,
+    Plain
+};
 
 // Tones of the status badge: success #0bb00b, notice #b312b3, warning #faa61a, error red.
-enum class StatusTone { Success, Notice, Warning, Error };
+enum class StatusTone
+{
+    Success,
+    Notice,
+    Warning,
+    Error
+};
 
 // Every modal question or message of the program goes through this interface, so
 // back-end code never raises a window and tests can answer without a person.

@@ -13,8 +13,8 @@ QString DecodeHtmlEntities(const QString& text)
     if (!text.contains(u'&'))
         return text;
     static const QHash<QString, QString> named{
-        {u"amp"_s, u"&"_s},   {u"lt"_s, u"<"_s},    {u"gt"_s, u">"_s},
-        {u"quot"_s, u"\""_s}, {u"apos"_s, u"'"_s},  {u"nbsp"_s, QString(QChar(0xA0))},
+        {u"amp"_s, u"&"_s},   {u"lt"_s, u"<"_s},   {u"gt"_s, u">"_s},
+        {u"quot"_s, u"\""_s}, {u"apos"_s, u"'"_s}, {u"nbsp"_s, QString(QChar(0xA0))},
     };
     QString out;
     out.reserve(text.size());
@@ -55,12 +55,11 @@ QString DecodeHtmlEntities(const QString& text)
 
 QString HtmlToPlainText(const QString& html)
 {
-    static const QRegularExpression dropped(
-        u"<(script|style)\\b[^>]*>.*?</\\1\\s*>"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression breaks(
-        u"<br\\s*/?>|</(p|div|li|h[1-6]|tr|ul|ol)\\s*>"_s,
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropped(u"<(script|style)\\b[^>]*>.*?</\\1\\s*>"_s,
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression breaks(u"<br\\s*/?>|</(p|div|li|h[1-6]|tr|ul|ol)\\s*>"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tags(u"<[^>]*>"_s);
 
     QString text = html;

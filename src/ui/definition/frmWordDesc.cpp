@@ -41,7 +41,6 @@ namespace {
 // page file.
 constexpr qsizetype kMemoryLoadLimit = 1400 * 1024;
 
-const QString kCaption = u"MIVO Definition"_s;
 const QString kTranslationCaption = u"MIVO Google Translate"_s;
 const QString kAuto = u"Auto"_s;
 
@@ -80,7 +79,7 @@ TfrmWordDesc::TfrmWordDesc(WordDescRole role, Stores& stores, Dialogs& dialogs, 
       m_role(role), m_stores(stores), m_dialogs(dialogs)
 {
     setObjectName(componentName());
-    setWindowTitle(role == WordDescRole::Translation ? kTranslationCaption : kCaption);
+    setWindowTitle(role == WordDescRole::Translation ? kTranslationCaption : kDefinitionCaption);
     m_placement = std::make_unique<WidgetPlacement>(*this, componentName());
     m_placementTimer = new QTimer(this);
     m_placementTimer->setSingleShot(true);
@@ -294,14 +293,6 @@ bool TfrmWordDesc::autoCloseFlag() const
     }
 }
 
-void TfrmWordDesc::PlaceAsPopup(const PopupRequest& request)
-{
-    if (m_role != WordDescRole::Secondary)
-        return;
-    if (const std::optional<QPoint> at = PopupPosition(request))
-        move(*at);
-}
-
 void TfrmWordDesc::DisplayHTML(const TNodeRec& entry)
 {
     m_mode = kModeEntry;
@@ -410,82 +401,6 @@ void TfrmWordDesc::ExecuteScript(const QString& script)
     // Page errors are never shown: the script runs inside try/catch.
     m_browser->page()->runJavaScript(u"try { "_s + script + u"\n} catch (e) {}"_s,
                                      QWebEngineScript::MainWorld);
-}
-
-void TfrmWordDesc::setSizeAndLocation()
-{
-    if (m_role == WordDescRole::Secondary)
-        return;
-    flushPlacement(); // the section read next may be the one still to be written
-    m_restoring = true;
-    RestoreWindowPlacement(*m_placement, m_mode);
-    if (m_startupParking)
-        move(-width() - 10, y());
-    m_restoring = false;
-}
-
-void TfrmWordDesc::SavePlacement()
-{
-    if (m_role == WordDescRole::Secondary || m_restoring || !isVisible())
-        return;
-    m_placementTimer->stop();
-    writePlacement(m_mode);
-}
-
-void TfrmWordDesc::flushPlacement()
-{
-    if (!m_placementTimer || !m_placementTimer->isActive())
-        return;
-    m_placementTimer->stop();
-    writePlacement(m_pendingPlacementMode);
-}
-
-void TfrmWordDesc::writePlacement(int mode)
-{
-    if (x() == kParkedLeft || x() == 0 || y() == 0)
-        return;
-    const int savedWidth = ReadSavedWidth(kCaption);
-    const int savedHeight = ReadSavedHeight(kCaption);
-    const QSize size = SavableSize(this->size(), savedWidth);
-    if (mode == kModeTranslation && size.width() == savedWidth && size.height() == savedHeight)
-        return;
-    if (size != this->size()) {
-        m_restoring = true;
-        resize(size);
-        m_restoring = false;
-    }
-    try {
-        SaveWindowPlacement(*m_placement, mode);
-    } catch (const SettingsWriteError& e) {
-        // Placement is a convenience: a read-only settings file only loses it.
-        ReportError(e);
-    }
-}
-
-void TfrmWordDesc::PullBackOnScreen()
-{
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect pulled = PulledBackOnScreen(geometry(), s->geometry().size(), m_toolbar->width());
-    if (pulled.topLeft() != pos()) {
-        m_restoring = true;
-        move(pulled.topLeft());
-        m_restoring = false;
-    }
-}
-
-void TfrmWordDesc::savePlacementAfterChange()
-{
-    if (m_restoring || !isVisible())
-        return;
-    PullBackOnScreen();
-    if (m_role != WordDescRole::Secondary) {
-        // Saved under the mode of the change, even if the mode changes meanwhile.
-        m_pendingPlacementMode = m_mode;
-        m_placementTimer->start();
-    }
-    emit geometryChangedByUser();
 }
 
 void TfrmWordDesc::moveEvent(QMoveEvent* event)

@@ -37,6 +37,10 @@ struct LookupDisplay
     QString inputText{};     // what the window's own input box shows
 };
 
+// The caption of the main definition window, also the settings section of its
+// entry-page placement (the secondary pop-up takes its size from there).
+inline const QString kDefinitionCaption = QStringLiteral("MIVO Definition");
+
 // Which of the three definition windows an instance is.
 enum class WordDescRole
 {

@@ -122,7 +122,7 @@ void TMainForm::ShowExtraDefinition(const TNodeRec& entry)
         m_extra->setPopupMenu(m_popupMenu);
     }
     // The main definition window's size; its own placement is never kept.
-    const QString section = u"MIVO Definition"_s;
+    const QString section = kDefinitionCaption;
     const QSize size = SavedPlacementSize(section, u"frmWordDesc"_s, kModeEntry);
     m_extra->resize(size);
     m_extra->setMode(kModeEntry);

@@ -20,16 +20,15 @@ namespace {
 
 // Headword TAB definition, "\n" escapes for line breaks; markup-like text and
 // Vietnamese on purpose.
-const QByteArray kTabText =
-    "apple\tquả táo\\ntrái táo (miền Nam)\n"
-    "bank\tngân hàng\\nbờ sông\\n  dốc, đê\n"
-    "cat\tcon mèo\n"
-    "dog\tcon chó\\nngười đê tiện\n"
-    "fish & chips\tcá và khoai tây chiên <món ăn Anh>\n"
-    "hello\txin chào\n"
-    "run\tchạy\\nđiều hành (công ty)\\nvận hành máy\n"
-    "tea\ttrà; chè\n"
-    "zebra\tngựa vằn\n";
+const QByteArray kTabText = "apple\tquả táo\\ntrái táo (miền Nam)\n"
+                            "bank\tngân hàng\\nbờ sông\\n  dốc, đê\n"
+                            "cat\tcon mèo\n"
+                            "dog\tcon chó\\nngười đê tiện\n"
+                            "fish & chips\tcá và khoai tây chiên <món ăn Anh>\n"
+                            "hello\txin chào\n"
+                            "run\tchạy\\nđiều hành (công ty)\\nvận hành máy\n"
+                            "tea\ttrà; chè\n"
+                            "zebra\tngựa vằn\n";
 
 QStringList words(const QString& text)
 {
@@ -42,7 +41,8 @@ QString sdcvDefinition(const QString& sdcv, const QString& dataDir, const QStrin
     p.start(sdcv, {u"-n"_s, u"-j"_s, u"-e"_s, u"-x"_s, u"-2"_s, dataDir, word});
     p.waitForFinished(30000);
     const QJsonArray results = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
-    return results.isEmpty() ? QString() : results.first().toObject().value(u"definition"_s).toString();
+    return results.isEmpty() ? QString()
+                             : results.first().toObject().value(u"definition"_s).toString();
 }
 
 TEST(SdcvComparison, EveryHeadwordReadsTheSameAsInSdcv)
@@ -60,8 +60,8 @@ TEST(SdcvComparison, EveryHeadwordReadsTheSameAsInSdcv)
 
     QProcess import;
     import.start(QStringLiteral(MIVO_CLI_PATH),
-                 {u"--program-dir"_s, fx.programFolder(), u"import"_s, u"--format"_s,
-                  u"stardict"_s, u"--name"_s, u"Thử"_s, ifo});
+                 {u"--program-dir"_s, fx.programFolder(), u"import"_s, u"--format"_s, u"stardict"_s,
+                  u"--name"_s, u"Thử"_s, ifo});
     ASSERT_TRUE(import.waitForFinished(60000));
     ASSERT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
 

@@ -1,8 +1,8 @@
 #include "pageFixture.h"
 #include "renderTestSupport.h"
 
-#include "render/resultPage.h"
 #include "render/fallbackPages.h"
+#include "render/resultPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "pageFixture.h"
 #include "renderTestSupport.h"
 
+#include "render/fallbackPages.h"
 #include "render/pageHead.h"
 #include "render/resultPage.h"
-#include "render/fallbackPages.h"
 
 #include <gtest/gtest.h>
 

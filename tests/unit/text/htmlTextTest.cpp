@@ -16,8 +16,10 @@ struct Case
 TEST(HtmlToPlainText, BreaksLinesWhereTheMarkupDoes)
 {
     const Case cases[] = {
-        {u"<div class=\"svover\" id=\"pos_00\"><div class=\"pos\"><a href=\"#pos_00\">danh từ</a></div>"
-         u"<div class=\"info\"><div class=\"sml\"><p>ngôi nhà</p><div class=\"ex\"><b>a big house</b> "
+        {u"<div class=\"svover\" id=\"pos_00\"><div class=\"pos\"><a href=\"#pos_00\">danh "
+         u"từ</a></div>"
+         u"<div class=\"info\"><div class=\"sml\"><p>ngôi nhà</p><div class=\"ex\"><b>a big "
+         u"house</b> "
          u"<span>một ngôi nhà lớn</span></div></div></div></div>",
          u"danh từ\nngôi nhà\na big house một ngôi nhà lớn"},
         {u"one<br />two<BR>three<br/>", u"one\ntwo\nthree"},
