@@ -28,7 +28,6 @@ public:
     LookupOutcome SearchWord(const LookupRequest& request, const QString& selected);
 
     void setVendor(const VendorService& vendor) { m_vendor = vendor; }
-    void setWebHosts(const WebHosts& hosts) { m_hosts = hosts; }
 
     // The address a directive opens, or "" when suffix is not one of those
     // that open a page ("t", "g", "b", "d", "m").

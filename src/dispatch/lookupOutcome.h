@@ -51,7 +51,6 @@ struct LookupOutcome
     THistoryRec history{};       // the history row of this lookup (written when historyId > 0)
     qint64 historyId = 0;
 
-    bool isPage() const { return kind == OutcomeKind::EntryPage || kind == OutcomeKind::ListPage; }
     bool isList() const { return kind == OutcomeKind::ListPage; }
     // The typed word when the entry shown is its base form's ("houses" above
     // the entry for "house"); empty otherwise.

@@ -186,21 +186,6 @@ QString AnhAnhBody(const WordNet& wn, const QString& lemmaKey)
     return WriteBody(groups);
 }
 
-QList<TNodeRec> MakeAnhAnhEntries(const WordNet& wn)
-{
-    QList<TNodeRec> out;
-    out.reserve(wn.lemmas().size());
-    qint32 nid = 0;
-    for (const QString& lemma : wn.lemmas()) {
-        TNodeRec rec;
-        rec.nid = ++nid;
-        rec.title = DisplayWord(wn.writtenForm(lemma));
-        rec.body = AnhAnhBody(wn, lemma);
-        out.append(rec);
-    }
-    return out;
-}
-
 QList<qsizetype> MostFrequent(const QList<TNodeRec>& ava, const WordNet& wn, int count)
 {
     QList<std::pair<int, qsizetype>> ranked;

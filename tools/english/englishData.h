@@ -48,9 +48,6 @@ struct IdiomRow
 // with a tag count. Body: their definitions.
 QList<IdiomRow> MakeIdioms(const WordNet& wn, const QSet<QString>& headwords);
 
-// The "Anh Anh" entries: one per WordNet lemma (index order), senses grouped
-// by part of speech with their examples.
-QList<TNodeRec> MakeAnhAnhEntries(const WordNet& wn);
 QString AnhAnhBody(const WordNet& wn, const QString& lemmaKey);
 
 // Indexes into ava of the count entries with the highest WordNet tag counts

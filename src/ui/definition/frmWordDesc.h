@@ -105,7 +105,6 @@ public:
     void WB_LoadHTML(const QString& html, const QUrl& baseUrl = QUrl());
     // Modes 2 and 4: navigate to an address instead of a composed page.
     void NavigateTo(const QUrl& address);
-    QUrl pageAddress() const { return m_pageAddress; }
 
     // Display reset: transparency, toggles, toolbar.
     void InitDisplay();

@@ -46,7 +46,6 @@ public:
     // The pop-up for a second entry; null until first used.
     TfrmWordDesc* extraDefinitionWindow() const { return m_extra; }
     TFormStatus* statusBadge() const { return m_status; }
-    QMenu* popupMenu() const { return m_popupMenu; }
     QMenu* dictionaryMenu() const { return m_mnuDict; }
     // The "Tra nhanh" switches for double click and selection.
     QAction* doubleClickSwitch() const { return m_mnuDoubleClick; }
