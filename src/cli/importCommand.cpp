@@ -9,12 +9,35 @@
 
 #include <QElapsedTimer>
 
+#include <csignal>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace mivo::cli {
 namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+// Kill, Ctrl+C or a closed terminal stop the import between two batches of
+// entries, so the writer unwinds and deletes its temporary file. The handler
+// resets itself: a second signal ends the process at once (a later import
+// removes what that leaves).
+void stopOnTermination()
+{
+    struct sigaction action = {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signalNumber, &action, nullptr);
+}
 
 int runImport(CliContext& ctx)
 {
@@ -34,17 +57,17 @@ int runImport(CliContext& ctx)
     QTextStream& err = ctx.err();
     const bool terminal = isatty(STDERR_FILENO) == 1;
     int shownPercent = -1;
-    ImportProgress progress;
-    if (terminal) {
-        progress = [&](qint64 done, qint64 total, qint64 entries) {
-            const int percent = total > 0 ? int(done * 100 / total) : 0;
-            if (percent / 5 == shownPercent / 5)
-                return;
-            shownPercent = percent;
-            err << "\rĐang nhập: " << percent << "% (" << entries << " mục)";
-            err.flush();
-        };
-    }
+    stopOnTermination();
+    const ImportProgress progress = [&](qint64 done, qint64 total, qint64 entries) {
+        if (stopRequested)
+            throw ImportError(u"Đã dừng nhập từ điển."_s);
+        const int percent = total > 0 ? int(done * 100 / total) : 0;
+        if (!terminal || percent / 5 == shownPercent / 5)
+            return;
+        shownPercent = percent;
+        err << "\rĐang nhập: " << percent << "% (" << entries << " mục)";
+        err.flush();
+    };
 
     try {
         Stores& stores = ctx.stores();

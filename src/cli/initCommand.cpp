@@ -40,7 +40,14 @@ int runInit(CliContext& ctx)
 {
     QString dir = ctx.takeArgument(u"THƯ_MỤC"_s);
     ctx.expectNoMoreArguments();
-    dir = QDir::cleanPath(QFileInfo(dir).absoluteFilePath()) + u'/';
+    // An empty name resolves to "/" below, and the root folder is nobody's
+    // program folder: dic/ and themes/ would land there.
+    if (dir.trimmed().isEmpty())
+        throw UsageError(u"Tên thư mục trống."_s);
+    dir = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    if (QDir(dir).isRoot())
+        throw UsageError(u"Không tạo thư mục chương trình ở thư mục gốc \"/\"."_s);
+    dir += u'/';
     const QString themes = ProgramFolder() + u"themes/"_s;
 
     // The new folder keys its files as a program started there would: with

@@ -62,6 +62,13 @@ QJsonObject toJson(const TNodeRec& e)
     };
 }
 
+// Nothing found is not a fault of the invocation: one line, exit code 1.
+int notFound(CliContext& ctx, const QString& text)
+{
+    ctx.err() << "Không tìm thấy: " << text << Qt::endl;
+    return 1;
+}
+
 int runLookup(CliContext& ctx)
 {
     const bool html = ctx.takeFlag(u"--html"_s);
@@ -75,10 +82,11 @@ int runLookup(CliContext& ctx)
     // ("Giăng 3:16" would become "giăng 3:"); the reference parser cleans it.
     const QString word = dict == u"Bible"_s ? typed.simplified() : NormalizeQuery(typed);
     ctx.expectNoMoreArguments();
+    if (word.isEmpty())
+        throw UsageError(u"Từ cần tra trống."_s);
     TNodeRec entry;
     if (dict == u"Bible"_s) {
-        if (!word.isEmpty())
-            Lookup(ctx.stores().nodes(), word, dict, entry);
+        Lookup(ctx.stores().nodes(), word, dict, entry);
     } else {
         // The input box's lookup, without the history row; a word found
         // nowhere ends there (no lists, no not-found page).
@@ -93,10 +101,8 @@ int runLookup(CliContext& ctx)
         if (r.kind == OutcomeKind::EntryPage)
             entry = r.entry;
     }
-    if (entry.isEmpty()) {
-        ctx.err() << "Không tìm thấy: " << word << Qt::endl;
-        return 1;
-    }
+    if (entry.isEmpty())
+        return notFound(ctx, word);
 
     QTextStream& out = ctx.out();
     if (json) {
@@ -116,6 +122,8 @@ int runSuggest(CliContext& ctx)
     const QString dict = ctx.chosenDictionary();
     const QString prefix = ctx.takeArgument(u"PREFIX"_s);
     ctx.expectNoMoreArguments();
+    if (prefix.trimmed().isEmpty())
+        throw UsageError(u"Phần đầu từ cần tìm trống."_s);
     const int wanted = settings::AutoTotal();
     QStringList shown;
     for (const QString& name : searchedDictionaries(dict)) {
@@ -126,10 +134,12 @@ int runSuggest(CliContext& ctx)
                 shown.append(title);
         }
     }
+    if (shown.isEmpty())
+        return notFound(ctx, prefix);
     for (const QString& title : std::as_const(shown))
         ctx.out() << title << '\n';
     ctx.out().flush();
-    return shown.isEmpty() ? 1 : 0;
+    return 0;
 }
 
 // The rows a search found in one dictionary.
@@ -141,14 +151,17 @@ struct Found
 
 // Prints what the searches found as "title|dictionary" lines, or as the
 // proposal blocks of the result pages.
-int printFound(CliContext& ctx, const QList<Found>& found, bool html)
+int printFound(CliContext& ctx, const QList<Found>& found, bool html, const QString& text)
 {
     int printed = 0;
     for (const Found& f : found) {
         if (html) {
+            // A dictionary without rows gives no block, not an empty line.
             const QString block = BuildProposalBlock(f.rows, f.name);
-            ctx.out() << block << '\n';
-            printed += block.isEmpty() ? 0 : 1;
+            if (!block.isEmpty()) {
+                ctx.out() << block << '\n';
+                ++printed;
+            }
             continue;
         }
         for (const QString& line : ProposalLines(f.rows, f.name)) {
@@ -157,33 +170,41 @@ int printFound(CliContext& ctx, const QList<Found>& found, bool html)
         }
     }
     ctx.out().flush();
-    return printed > 0 ? 0 : 1;
+    return printed > 0 ? 0 : notFound(ctx, text);
+}
+
+// The searched text, refused when nothing is left of it after normalisation.
+QString searchedText(CliContext& ctx)
+{
+    const QString text = NormalizeQuery(ctx.takeArgument(u"TEXT"_s));
+    ctx.expectNoMoreArguments();
+    if (text.isEmpty())
+        throw UsageError(u"Chuỗi cần tìm trống."_s);
+    return text;
 }
 
 int runWildcard(CliContext& ctx)
 {
     const bool html = ctx.takeFlag(u"--html"_s);
     const QString dict = ctx.chosenDictionary();
-    const QString text = NormalizeQuery(ctx.takeArgument(u"TEXT"_s));
-    ctx.expectNoMoreArguments();
+    const QString text = searchedText(ctx);
     QList<Found> found;
     for (const QString& name : searchedDictionaries(dict))
         found.append({name, WildcardMatches(ctx.stores().nodes(), text, name)});
-    return printFound(ctx, found, html);
+    return printFound(ctx, found, html, text);
 }
 
 int runFullText(CliContext& ctx)
 {
     const bool html = ctx.takeFlag(u"--html"_s);
     const QString dict = ctx.chosenDictionary();
-    const QString text = NormalizeQuery(ctx.takeArgument(u"TEXT"_s));
-    ctx.expectNoMoreArguments();
+    const QString text = searchedText(ctx);
     QList<Found> found;
     for (const QString& name : searchedDictionaries(dict)) {
         if (std::optional<TFuzzyTotal> rows = FullTextMatches(ctx.stores().nodes(), text, name))
             found.append({name, std::move(*rows)});
     }
-    return printFound(ctx, found, html);
+    return printFound(ctx, found, html, text);
 }
 
 int runBaseForm(CliContext& ctx)

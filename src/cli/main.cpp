@@ -25,6 +25,35 @@ void printUsage(QTextStream& s)
     s.flush();
 }
 
+void printCommandUsage(QTextStream& s, const CommandInfo& c)
+{
+    s << "Cách dùng: mivo-cli " << c.name << ' ' << c.usage << "\n  " << c.summary << '\n';
+    s.flush();
+}
+
+const CommandInfo& findCommand(const QString& name)
+{
+    const CommandInfo* command = CommandRegistry::find(name);
+    if (!command)
+        throw UsageError(u"Không có lệnh "_s + name);
+    return *command;
+}
+
+int runHelp(CliContext& ctx)
+{
+    if (ctx.args().isEmpty()) {
+        printUsage(ctx.out());
+        return 0;
+    }
+    const QString name = ctx.takeArgument(u"LỆNH"_s);
+    ctx.expectNoMoreArguments();
+    printCommandUsage(ctx.out(), findCommand(name));
+    return 0;
+}
+
+const CommandRegistrar helpCommand({u"help"_s, u"[LỆNH]"_s,
+                                    u"cách dùng chung, hoặc cách dùng của một lệnh"_s, runHelp});
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -43,14 +72,15 @@ int main(int argc, char* argv[])
             printUsage(ctx.out());
             return ctx.args().isEmpty() ? 2 : 0;
         }
-        const QString name = ctx.args().takeFirst();
-        const CommandInfo* command = CommandRegistry::find(name);
-        if (!command)
-            throw UsageError(u"Không có lệnh "_s + name);
-        return command->run(ctx);
+        const CommandInfo& command = findCommand(ctx.args().takeFirst());
+        if (ctx.args().contains(u"--help"_s) || ctx.args().contains(u"-h"_s)) {
+            printCommandUsage(ctx.out(), command);
+            return 0;
+        }
+        return command.run(ctx);
     } catch (const UsageError& e) {
-        ctx.err() << e.message() << "\n\n";
-        printUsage(ctx.err());
+        // One line: the whole usage would bury the message.
+        ctx.err() << e.message() << " (xem: mivo-cli --help)" << Qt::endl;
         return 2;
     } catch (const StoreError& e) {
         ctx.err() << "Lỗi dữ liệu: " << e.message() << Qt::endl;

@@ -8,6 +8,7 @@
 #include "store/maintenance.h"
 #include "store/nodesDatabase.h"
 #include "store/storeError.h"
+#include "store/storeFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,12 @@
 using namespace Qt::StringLiterals;
 
 namespace mivo {
+
+namespace {
+
+constexpr qint64 kStaleTemporaryAgeSeconds = 10 * 60;
+
+} // namespace
 
 qint64 ConvertDictionary(ImportFormat format, const QString& source, const QString& target,
                          const QString& passPhrase, const ImportProgress& progress)
@@ -38,8 +45,15 @@ qint64 ConvertDictionary(ImportFormat format, const QString& source, const QStri
     if (count == 0)
         throw ImportError(u"File \""_s + source + u"\" không có mục từ nào để nhập."_s);
     writer.finish();
-    if (progress)
-        progress(reader->progressTotal(), reader->progressTotal(), count);
+    try {
+        if (progress)
+            progress(reader->progressTotal(), reader->progressTotal(), count);
+    } catch (...) {
+        // The caller stopped the import at the last moment: keep the promise
+        // that a failed conversion leaves no file.
+        QFile::remove(target);
+        throw;
+    }
     return count;
 }
 
@@ -77,8 +91,17 @@ ImportResult ImportDictionary(TNodesDatabase& db, ImportFormat format, const QSt
                               const QString& source, const ImportProgress& progress)
 {
     CheckNewDictionaryName(db, name);
+    // A dictionary past the limit would be written and registered but never
+    // attached nor listed.
+    const int limit = DictionaryLimit(db);
+    if (db.LoadCatalogue().size() >= limit)
+        throw ImportError(DictionaryLimitMessage(limit));
     ImportResult result;
     result.path = DictFileName(name);
+    // Temporary files of an import that was killed would stay for good. A live
+    // writer spills its page cache into its file or finishes well within ten
+    // minutes, so an older file belongs to no running import.
+    RemoveStaleTemporaryFiles(QFileInfo(result.path).absolutePath(), kStaleTemporaryAgeSeconds);
     result.entries = ConvertDictionary(format, source, result.path, QString(), progress);
     try {
         db.Exec(u"BEGIN"_s);

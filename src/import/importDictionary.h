@@ -37,10 +37,13 @@ struct ImportResult
     qint16 did = 0;
 };
 
-// The whole import: CheckNewDictionaryName, ConvertDictionary into
-// DictFileName(name), then the catalogue row as the dictionary manager adds
-// one (did = MaxDid + 1, visible, ord = did, num = entries), in one
-// transaction. On any failure nothing stays behind: no file, no row.
+// The whole import: CheckNewDictionaryName; ImportError with the limit message
+// when the dictionary list is full (DictionaryLimit); removal of the temporary
+// files that imports killed more than ten minutes ago left in dic/;
+// ConvertDictionary into DictFileName(name), then the catalogue row as the
+// dictionary manager adds one (did = MaxDid + 1, visible, ord = did, num =
+// entries), in one transaction. On any failure nothing stays behind: no file,
+// no row. A progress callback may throw to stop the import.
 ImportResult ImportDictionary(TNodesDatabase& db, ImportFormat format, const QString& name,
                               const QString& source, const ImportProgress& progress = {});
 

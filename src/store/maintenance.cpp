@@ -254,14 +254,18 @@ QList<ManagerRow> FillManagerList(TNodesDatabase& db)
 
 // ---- Adding dictionary files -------------------------------------------------
 
+QString DictionaryLimitMessage(int limit)
+{
+    return u"Bạn chỉ được sử dụng tối đa "_s + QString::number(limit) + u" từ điển"_s;
+}
+
 bool DictionaryLimitReached(TNodesDatabase& db, Dialogs& dialogs)
 {
     // Fewer than kDictionaryLimit when the SQLite library attaches fewer files.
     const int limit = DictionaryLimit(db);
     if (DictionaryList().size() < limit)
         return false;
-    dialogs.showMessage(MessageKind::Plain,
-                        u"Bạn chỉ được sử dụng tối đa "_s + QString::number(limit) + u" từ điển"_s);
+    dialogs.showMessage(MessageKind::Plain, DictionaryLimitMessage(limit));
     return true;
 }
 

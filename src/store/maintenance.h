@@ -78,6 +78,9 @@ QList<ManagerRow> FillManagerList(TNodesDatabase& db);
 
 // ---- Adding dictionary files --------------------------------------------------
 
+// What the user is told when limit dictionaries are in use already.
+QString DictionaryLimitMessage(int limit);
+
 // True, after telling the user, when the dictionary list holds DictionaryLimit
 // (catalogue.h) entries or more.
 bool DictionaryLimitReached(TNodesDatabase& db, Dialogs& dialogs);

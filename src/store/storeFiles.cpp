@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +98,18 @@ void createMainStore(const QString& path, const QString& passPhrase,
 }
 
 } // namespace
+
+int RemoveStaleTemporaryFiles(const QString& folder, qint64 maxAgeSeconds)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int removed = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList({u"*.part-*"_s}, QDir::Files);
+    for (const QFileInfo& file : files) {
+        if (file.lastModified().secsTo(now) > maxAgeSeconds && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 QString TemporaryPathBeside(const QString& path)
 {

@@ -49,6 +49,11 @@ void CreateProgramFolder(const QString& dir, const QString& passPhrase);
 // A name that does not exist yet beside path: path + ".part-" + random digits.
 QString TemporaryPathBeside(const QString& path);
 
+// Deletes the temporary files ("*.part-*") in folder last written more than
+// maxAgeSeconds ago: what a writer killed halfway left behind. Returns how many
+// went.
+int RemoveStaleTemporaryFiles(const QString& folder, qint64 maxAgeSeconds);
+
 // Creates the new file path (which must not exist) and keys it; returns the
 // open connection. Throws StoreError (nothing left behind) on failure.
 sqlite3* CreateKeyedConnection(const QString& path, const QString& passPhrase);

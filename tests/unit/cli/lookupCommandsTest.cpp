@@ -156,6 +156,59 @@ TEST_F(CliTest, BadInvocationsExplainThemselves)
     EXPECT_TRUE(noData.err.contains(u"mivo.dic"_s));
 }
 
+// One rule for the terminal: help goes to stdout with exit code 0; a wrong
+// invocation is one line on stderr with a hint and exit code 2; nothing found
+// is one line on stderr and exit code 1.
+TEST_F(CliTest, HelpUsageErrorsAndNothingFoundFollowOneRule)
+{
+    const QString hint = u" (xem: mivo-cli --help)\n"_s;
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        QString outStart; // empty: nothing on stdout
+        QString err;      // exit code 2: what the line starts with; else the whole stderr
+    };
+    const Case cases[] = {
+        {{u"help"_s}, 0, u"Cách dùng: mivo-cli [--program-dir"_s, {}},
+        {{u"help"_s, u"suggest"_s}, 0, u"Cách dùng: mivo-cli suggest PREFIX"_s, {}},
+        {{u"lookup"_s, u"house"_s, u"--help"_s}, 0, u"Cách dùng: mivo-cli lookup WORD"_s, {}},
+        {{u"wildcard"_s, u"-h"_s}, 0, u"Cách dùng: mivo-cli wildcard TEXT"_s, {}},
+        {{u"import"_s, u"--help"_s}, 0, u"Cách dùng: mivo-cli import --format"_s, {}},
+        {{u"lookup"_s, u"house"_s, u"--dict"_s, u"Nope"_s}, 2, {}, u"Không có từ điển \"Nope\""_s},
+        {{u"help"_s, u"nope"_s}, 2, {}, u"Không có lệnh nope"_s},
+        {{u"nope"_s}, 2, {}, u"Không có lệnh nope"_s},
+        {{u"lookup"_s}, 2, {}, u"Thiếu WORD"_s},
+        {{u"lookup"_s, u""_s}, 2, {}, u"Từ cần tra trống."_s},
+        {{u"lookup"_s, u"   "_s}, 2, {}, u"Từ cần tra trống."_s},
+        {{u"page"_s, u""_s}, 2, {}, u"Từ cần tra trống."_s},
+        {{u"suggest"_s, u""_s}, 2, {}, u"Phần đầu từ cần tìm trống."_s},
+        {{u"wildcard"_s, u""_s}, 2, {}, u"Chuỗi cần tìm trống."_s},
+        {{u"fulltext"_s, u""_s}, 2, {}, u"Chuỗi cần tìm trống."_s},
+        {{u"lookup"_s, u"nothing"_s}, 1, {}, u"Không tìm thấy: nothing\n"_s},
+        {{u"suggest"_s, u"zzz"_s}, 1, {}, u"Không tìm thấy: zzz\n"_s},
+        {{u"wildcard"_s, u"zzz"_s}, 1, {}, u"Không tìm thấy: zzz\n"_s},
+        {{u"fulltext"_s, u"zzzz"_s}, 1, {}, u"Không tìm thấy: zzzz\n"_s},
+        {{u"fulltext"_s, u"zzzz"_s, u"--html"_s}, 1, {}, u"Không tìm thấy: zzzz\n"_s},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.args.join(u' ').toStdString();
+        const CliResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << what << "\n" << r.err.toStdString();
+        if (c.outStart.isEmpty())
+            EXPECT_EQ(r.out, QString()) << what;
+        else
+            EXPECT_TRUE(r.out.startsWith(c.outStart)) << what << "\n" << r.out.toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(r.err.startsWith(c.err)) << what << "\n" << r.err.toStdString();
+            EXPECT_TRUE(r.err.endsWith(hint)) << what << "\n" << r.err.toStdString();
+            EXPECT_EQ(r.err.count(u'\n'), 1) << what << "\n" << r.err.toStdString();
+        } else {
+            EXPECT_EQ(r.err, c.err) << what;
+        }
+    }
+}
+
 TEST(CliFolderTest, TheEnvironmentSelectsTheProgramFolderToo)
 {
     FixtureBuilder fx;
