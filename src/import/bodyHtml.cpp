@@ -1,6 +1,12 @@
 #include "import/bodyHtml.h"
 
+#include "render/escape.h"
+
+#include <gumbo.h>
+
 #include <QRegularExpression>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -30,36 +36,331 @@ QString BodyHtml(const ImportEntry& entry)
     return WriteBody(groups);
 }
 
+// The allow-list of dictionary HTML: what a body may hold is decided on the
+// tree an HTML5 parser builds, so markup that a browser would read as a tag
+// is judged as the same tag here, whatever its quoting or spelling.
+namespace {
+
+enum class Keep
+{
+    Element,
+    ChildrenOnly,
+    Nothing
+};
+
+Keep ElementRule(const GumboNode& node)
+{
+    const GumboElement& e = node.v.element;
+    // SVG and MathML carry their own script and link elements.
+    if (e.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return Keep::Nothing;
+    switch (e.tag) {
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_ABBR:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_BIG:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_CITE:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DEL:
+    case GUMBO_TAG_DFN:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_FONT:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_INS:
+    case GUMBO_TAG_KBD:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_MARK:
+    case GUMBO_TAG_NOBR:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_Q:
+    case GUMBO_TAG_RP:
+    case GUMBO_TAG_RT:
+    case GUMBO_TAG_RUBY:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_SAMP:
+    case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_TH:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TT:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_VAR:
+    case GUMBO_TAG_WBR:
+        return Keep::Element;
+    // Code, embedded documents and text that is never shown as such.
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_APPLET:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_PLAINTEXT:
+        return Keep::Nothing;
+    default:
+        return Keep::ChildrenOnly;
+    }
+}
+
+bool IsVoid(GumboTag tag)
+{
+    return tag == GUMBO_TAG_BR || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_IMG ||
+           tag == GUMBO_TAG_WBR;
+}
+
+bool AttributeAllowed(GumboTag tag, QStringView name)
+{
+    if (name == u"class" || name == u"id" || name == u"title" || name == u"dir" || name == u"lang")
+        return true;
+    switch (tag) {
+    case GUMBO_TAG_A:
+        return name == u"href" || name == u"name";
+    case GUMBO_TAG_IMG:
+        return name == u"src" || name == u"alt" || name == u"width" || name == u"height";
+    case GUMBO_TAG_FONT:
+        return name == u"color" || name == u"face" || name == u"size";
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+        return name == u"colspan" || name == u"rowspan" || name == u"align" || name == u"valign" ||
+               name == u"width";
+    case GUMBO_TAG_TR:
+        return name == u"align" || name == u"valign";
+    case GUMBO_TAG_TABLE:
+        return name == u"border" || name == u"cellpadding" || name == u"cellspacing" ||
+               name == u"width" || name == u"align";
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+        return name == u"align";
+    case GUMBO_TAG_OL:
+        return name == u"start" || name == u"type";
+    case GUMBO_TAG_LI:
+        return name == u"value";
+    default:
+        return false;
+    }
+}
+
+// The address a browser would follow: it trims C0 controls and spaces at both
+// ends and drops tab and line feeds inside, so "java\tscript:" is a scheme.
+// Empty when any other control character remains.
+QString BrowserUrl(const QString& value)
+{
+    QString url;
+    url.reserve(value.size());
+    for (QChar c : value) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        url += c;
+    }
+    qsizetype from = 0;
+    qsizetype to = url.size();
+    while (from < to && url.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && url.at(to - 1).unicode() <= 0x20)
+        --to;
+    url = url.mid(from, to - from);
+    for (QChar c : std::as_const(url)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return {};
+    }
+    return url;
+}
+
+// Scheme of url in lower case; empty for a relative address. A colon before
+// any path, query or fragment with no valid scheme in front gives "?", refused.
+QString UrlScheme(const QString& url)
+{
+    static const QRegularExpression scheme(u"^([A-Za-z][A-Za-z0-9+.\\-]*):"_s);
+    const QRegularExpressionMatch m = scheme.match(url);
+    if (m.hasMatch())
+        return m.captured(1).toLower();
+    const qsizetype colon = url.indexOf(u':');
+    if (colon < 0)
+        return {};
+    for (QChar c : QStringView(url).first(colon)) {
+        if (c == u'/' || c == u'?' || c == u'#')
+            return {};
+    }
+    return u"?"_s;
+}
+
+bool SafeHref(const QString& url)
+{
+    const QString scheme = UrlScheme(url);
+    if (scheme.isEmpty())
+        return url.startsWith(u'#'); // the page's own anchors only
+    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+}
+
+bool SafeImageSource(const QString& url)
+{
+    static const QRegularExpression image(u"^data:image/(png|gif|jpeg|webp)[;,]"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString scheme = UrlScheme(url);
+    // Beside the dictionary; "//host" would leave it, and browsers read a backslash as "/".
+    if (scheme.isEmpty())
+        return !url.isEmpty() && !url.startsWith(u"//") && !url.contains(u'\\');
+    return scheme == u"data" && image.match(url).hasMatch();
+}
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const GumboAttribute* FindAttribute(const GumboNode& node, const char* name)
+{
+    return gumbo_get_attribute(&node.v.element.attributes, name);
+}
+
+// The label link of a writer's group keeps its fold handler: the sanitiser
+// writes that handler itself from a checked group id, never from the source.
+bool IsGroupLabelLink(const GumboNode& node, QString* id)
+{
+    static const QRegularExpression groupHref(u"^#(pos_[0-9]{1,4})$"_s);
+    const GumboNode* parent = node.parent;
+    if (node.v.element.tag != GUMBO_TAG_A || !parent || parent->type != GUMBO_NODE_ELEMENT ||
+        parent->v.element.tag != GUMBO_TAG_DIV)
+        return false;
+    const GumboAttribute* cls = FindAttribute(*parent, "class");
+    const GumboAttribute* href = FindAttribute(node, "href");
+    if (!cls || !href || Utf8(cls->value) != u"pos")
+        return false;
+    const QRegularExpressionMatch m = groupHref.match(Utf8(href->value));
+    if (!m.hasMatch())
+        return false;
+    *id = m.captured(1);
+    return true;
+}
+
+void WriteNode(const GumboNode& node, QString& out);
+
+void WriteChildren(const GumboNode& node, QString& out)
+{
+    const GumboVector& children = node.v.element.children;
+    for (unsigned i = 0; i < children.length; ++i)
+        WriteNode(*static_cast<const GumboNode*>(children.data[i]), out);
+}
+
+void WriteElement(const GumboNode& node, QString& out)
+{
+    const GumboElement& e = node.v.element;
+    const QString name = Utf8(gumbo_normalized_tagname(e.tag));
+    QString groupId;
+    if (IsGroupLabelLink(node, &groupId)) {
+        out += GroupLabelOpening(groupId);
+    } else {
+        out += u'<' + name;
+        for (unsigned i = 0; i < e.attributes.length; ++i) {
+            const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+            if (a->attr_namespace != GUMBO_ATTR_NAMESPACE_NONE)
+                continue;
+            const QString attribute = Utf8(a->name);
+            if (!AttributeAllowed(e.tag, attribute))
+                continue;
+            QString value = Utf8(a->value);
+            if (attribute == u"href" || (attribute == u"src" && e.tag == GUMBO_TAG_IMG)) {
+                value = BrowserUrl(value);
+                if (!(attribute == u"href" ? SafeHref(value) : SafeImageSource(value)))
+                    continue;
+            }
+            out += u' ' + attribute + u"=\""_s + HtmlEscape(value) + u'"';
+        }
+        if (IsVoid(e.tag)) {
+            out += u" />"_s;
+            return;
+        }
+        out += u'>';
+    }
+    WriteChildren(node, out);
+    out += u"</"_s + name + u'>';
+}
+
+void WriteNode(const GumboNode& node, QString& out)
+{
+    switch (node.type) {
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA:
+        out += HtmlEscape(Utf8(node.v.text.text));
+        return;
+    case GUMBO_NODE_ELEMENT:
+        switch (ElementRule(node)) {
+        case Keep::Element:
+            WriteElement(node, out);
+            return;
+        case Keep::ChildrenOnly:
+            WriteChildren(node, out);
+            return;
+        case Keep::Nothing:
+            return;
+        }
+        return;
+    default: // comments, templates, the document
+        return;
+    }
+}
+
+} // namespace
+
 QString SanitizeHtml(const QString& html)
 {
-    static const QRegularExpression elements(
-        u"<(script|style|iframe|object|embed)\\b[^>]*>.*?</\\1\\s*>|"
-        u"<(script|style|iframe|object|embed)\\b[^>]*/?>"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression events(u"\\s+on[a-z]+\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"_s,
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression scriptUrl(
-        u"(href|src|action)\\s*=\\s*([\"']?)\\s*(java|vb)script:"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tags(u"<[^>]+>"_s);
-    if (!html.contains(u'<'))
-        return html;
-    QString cleaned = html;
-    cleaned.remove(elements);
-    // Attributes are only touched inside tags, never in the text between them.
+    const QByteArray utf8 = html.toUtf8();
+    GumboOptions options = kGumboDefaultOptions;
+    // A body lands inside a div of the page, so it is parsed as a div's content.
+    options.fragment_context = GUMBO_TAG_DIV;
+    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    const auto destroy = [&options](GumboOutput* o) { gumbo_destroy_output(&options, o); };
+    const std::unique_ptr<GumboOutput, decltype(destroy)> output(
+        gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size())), destroy);
     QString out;
-    out.reserve(cleaned.size());
-    qsizetype last = 0;
-    for (auto it = tags.globalMatch(cleaned); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(cleaned).mid(last, m.capturedStart() - last);
-        QString tag = m.captured();
-        tag.remove(events);
-        tag.replace(scriptUrl, u"\\1=\\2#"_s);
-        out += tag;
-        last = m.capturedEnd();
-    }
-    out += QStringView(cleaned).mid(last);
+    out.reserve(html.size());
+    if (output && output->root)
+        WriteChildren(*output->root, out);
     return out;
 }
 

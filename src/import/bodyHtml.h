@@ -13,9 +13,12 @@ namespace mivo {
 // escaped; only an HTML definition keeps its markup.
 QString BodyHtml(const ImportEntry& entry);
 
-// HTML from a dictionary file, kept as it is except for what would run code in
-// the page: script, style, iframe, object and embed elements, on... event
-// attributes and javascript: addresses are removed.
+// HTML from a dictionary file, parsed as HTML5 (gumbo) and written anew with
+// only the allowed elements and attributes (src/import/README.md): no script,
+// no event attribute, no address other than http(s), mailto, in-page anchors
+// and images beside the dictionary or inline; all text escaped with HtmlEscape.
+// Elements not allowed vanish with their text kept, except script, style and
+// other code or hidden text, which vanish whole.
 QString SanitizeHtml(const QString& html);
 
 } // namespace mivo
