@@ -6,6 +6,7 @@
 #include "import/dictionaryReader.h"
 #include "import/importError.h"
 #include "import/sourceFiles.h"
+#include "import/sourceLines.h"
 
 #include <QFileInfo>
 
@@ -46,6 +47,7 @@ public:
                               u".dict\" (hoặc .dict.dz) của từ điển "
                               u"dictd."_s);
         m_index = ReadSourceFile(indexPath);
+        CheckUtf8Text(m_index, indexPath);
         m_dict = ReadMaybeCompressed(dict);
         m_dictPath = dict;
     }

@@ -13,6 +13,7 @@
 #include "import/dictionaryReader.h"
 #include "import/importError.h"
 #include "import/sourceFiles.h"
+#include "import/sourceLines.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -94,6 +95,8 @@ QString decode(const QByteArray& bytes, const QString& path)
         throw ImportError(u"File \""_s + path +
                           u"\" bị hỏng hoặc không đầy đủ (văn bản UTF-16 bị cắt cụt)."_s);
     }
+    if (encoding == QStringConverter::Utf8)
+        CheckUtf8Text(bytes, path); // names the line, counted from the file's start
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(QByteArrayView(bytes).sliced(skip));
     if (decoder.hasError()) {

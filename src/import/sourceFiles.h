@@ -11,13 +11,19 @@ namespace mivo {
 // The whole file; a missing or unreadable file is an ImportError.
 QByteArray ReadSourceFile(const QString& path);
 
+// Most a compressed source may expand to. Readers keep the expanded data in
+// memory for random access, so this bounds what a small crafted file can make
+// them allocate; 512 MiB is several times the largest real dictionaries.
+inline constexpr qint64 kMaxExpandedSize = qint64(512) << 20;
+
 // The whole content of a gzip file (dictzip files are gzip files too), every
-// member of a multi-member file in turn. A truncated or damaged file (bad
-// header, bad data, checksum or length mismatch, missing end) is an ImportError.
-QByteArray GunzipFile(const QString& path);
+// member of a multi-member file in turn, read and expanded piece by piece. A
+// truncated or damaged file (bad header, bad data, checksum or length
+// mismatch, missing end) or one expanding past maxSize bytes is an ImportError.
+QByteArray GunzipFile(const QString& path, qint64 maxSize = kMaxExpandedSize);
 
 // ReadSourceFile, or GunzipFile when the name ends with ".gz" or ".dz".
-QByteArray ReadMaybeCompressed(const QString& path);
+QByteArray ReadMaybeCompressed(const QString& path, qint64 maxSize = kMaxExpandedSize);
 
 // The first of base + each suffix that exists as a file; empty when none.
 QString FirstExisting(const QString& base, const QStringList& suffixes);

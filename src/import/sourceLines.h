@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
-#include <QStringDecoder>
 
 namespace mivo {
 
@@ -22,9 +22,22 @@ public:
 private:
     QString m_path;
     QFile m_file;
-    QStringDecoder m_decoder;
     qint64 m_size = 0;
     qint64 m_lineNumber = 0;
 };
+
+// Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF,
+// and no sequence cut short at the end of bytes.
+bool IsValidUtf8(QByteArrayView bytes);
+
+// The 1-based number of the first line (lines end at LF) holding invalid
+// UTF-8; 0 when every line is valid.
+qint64 FirstInvalidUtf8Line(QByteArrayView bytes);
+
+// The ImportError for invalid UTF-8 in line lineNumber of path.
+[[noreturn]] void ThrowInvalidUtf8(const QString& path, qint64 lineNumber);
+
+// ThrowInvalidUtf8 for the first invalid line of a whole text file.
+void CheckUtf8Text(QByteArrayView bytes, const QString& path);
 
 } // namespace mivo

@@ -44,10 +44,13 @@ public:
         const QString dict = FirstExisting(base, {u".dict"_s, u".dict.dz"_s});
         if (dict.isEmpty())
             missing(base + u".dict"_s);
-        m_idx = ReadMaybeCompressed(idx);
+        // The declared size is the exact expanded size of a compressed index,
+        // so nothing larger needs expanding.
+        m_idx = ReadMaybeCompressed(idx, m_idxFileSize >= 0 ? m_idxFileSize : kMaxExpandedSize);
         m_idxPath = idx;
         if (m_idxFileSize >= 0 && m_idx.size() != m_idxFileSize)
             broken(idx, u"độ dài khác với idxfilesize trong file .ifo"_s);
+        checkWordCount(m_idx.size());
         m_dict = ReadMaybeCompressed(dict);
         m_dictPath = dict;
         const QString syn = FirstExisting(base, {u".syn"_s});
@@ -124,18 +127,44 @@ private:
             if (eq > 0)
                 values.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
         }
-        bool ok = false;
-        m_wordCount = values.value(u"wordcount"_s).toLongLong(&ok);
-        if (!ok || m_wordCount < 0)
+        if (!values.contains(u"wordcount"_s))
             broken(m_ifo, u"thiếu wordcount"_s);
+        m_wordCount = count(values, u"wordcount"_s);
         if (values.contains(u"idxfilesize"_s)) {
-            m_idxFileSize = values.value(u"idxfilesize"_s).toLongLong(&ok);
-            if (!ok)
-                broken(m_ifo, u"idxfilesize sai"_s);
+            m_idxFileSize = count(values, u"idxfilesize"_s);
+            // The whole index is held in memory.
+            if (m_idxFileSize > kMaxExpandedSize)
+                broken(m_ifo, u"idxfilesize "_s + QString::number(m_idxFileSize) +
+                                  u" vượt giới hạn "_s + QString::number(kMaxExpandedSize >> 20) +
+                                  u" MiB"_s);
         }
         m_offsetBits = values.value(u"idxoffsetbits"_s) == u"64"_s ? 64 : 32;
+        if (m_idxFileSize >= 0)
+            checkWordCount(m_idxFileSize);
         m_sameTypes = values.value(u"sametypesequence"_s).toLatin1();
-        m_synWordCount = values.value(u"synwordcount"_s, u"-1"_s).toLongLong();
+        if (values.contains(u"synwordcount"_s))
+            m_synWordCount = count(values, u"synwordcount"_s);
+    }
+
+    // A non-negative whole number from the .ifo.
+    qint64 count(const QHash<QString, QString>& values, const QString& key) const
+    {
+        const QString text = values.value(key);
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (!ok || n < 0)
+            broken(m_ifo, key + u" \""_s + text + u"\" không phải số hợp lệ"_s);
+        return n;
+    }
+
+    // Every index entry takes a NUL, its offset and its size at least, so
+    // wordcount cannot exceed what an index of idxSize bytes holds.
+    void checkWordCount(qint64 idxSize) const
+    {
+        const qint64 entryBytes = 1 + (m_offsetBits == 64 ? 8 : 4) + 4;
+        if (m_wordCount > idxSize / entryBytes)
+            broken(m_ifo, u"wordcount "_s + QString::number(m_wordCount) +
+                              u" lớn hơn số mục file .idx có thể chứa"_s);
     }
 
     void readSyn(const QString& path)

@@ -7,7 +7,10 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <algorithm>
 #include <stdexcept>
+
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +33,39 @@ QString WriteFile(const QString& path, const QByteArray& content)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
         throw std::runtime_error("cannot write " + path.toStdString());
+    return path;
+}
+
+QString WriteGzipOfZeros(const QString& path, qint64 zeroBytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    z_stream z{};
+    // 16 + MAX_WBITS: a gzip wrapper.
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    QByteArray zeros(1 << 20, '\0');
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    qint64 left = zeroBytes;
+    int flush = Z_NO_FLUSH;
+    do {
+        if (z.avail_in == 0) {
+            const qint64 n = std::min<qint64>(left, zeros.size());
+            z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+            z.avail_in = uInt(n);
+            left -= n;
+            flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        }
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int rc = deflate(&z, flush);
+        f.write(out.constData(), out.size() - qsizetype(z.avail_out));
+        if (rc == Z_STREAM_END)
+            break;
+    } while (true);
+    deflateEnd(&z);
     return path;
 }
 

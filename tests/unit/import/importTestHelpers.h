@@ -50,6 +50,10 @@ QList<ImportEntry> ReadAllEntries(ImportFormat format, const QString& source);
 // Writes a file (folders created); returns its path.
 QString WriteFile(const QString& path, const QByteArray& content);
 
+// Writes a gzip file of zeroBytes zero bytes, compressed piece by piece so that
+// neither side is ever in memory whole; returns its path.
+QString WriteGzipOfZeros(const QString& path, qint64 zeroBytes);
+
 // The file cut to its first bytes bytes; returns its path.
 QString Truncate(const QString& path, qint64 bytes);
 
