@@ -35,6 +35,13 @@ QString VendorService::ConfiguredServiceUrl()
     return settings::ServiceUrl();
 }
 
+bool VendorService::serviceConfigured() const
+{
+    return !m_serviceBase.isEmpty() &&
+           m_serviceBase !=
+               WithoutTrailingSlashes(settings::DefaultText(settings::Key::ServiceUrl));
+}
+
 QString VendorService::service(const QString& pathAndQuery) const
 {
     return m_serviceBase + pathAndQuery;

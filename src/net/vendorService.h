@@ -29,6 +29,11 @@ public:
     // Settings/ServiceUrl, defaulting to the built-in vendor address.
     static QString ConfiguredServiceUrl();
 
+    // False while the service base is empty or still the shipped placeholder,
+    // which answers nothing: pages then show no service content and send no
+    // word anywhere.
+    bool serviceConfigured() const;
+
     // The site address as configured (shown to the reader in tab hints).
     QString siteAddress() const { return m_siteAddress; }
 

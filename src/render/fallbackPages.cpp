@@ -32,11 +32,11 @@ QString DidYouMeanTitle(const QString& selection)
 QString BuildNotFoundBody(const QString& word, const QString& selection,
                           const VendorService& vendor, const WebHosts& hosts)
 {
-    const QString shown = HtmlEscape(word);
+    const QString shown = IsolatedUserText(word);
     const QString query = UrlEncodeQuery(word);
     QString out = u"&nbsp;Mivo không tìm thấy <i>\""_s + shown +
-                  u"\"</i> trong từ điển <b style=\"font-size: 120%\">"_s + HtmlEscape(selection) +
-                  u"</b>.<br /> "_s;
+                  u"\"</i> trong từ điển <b style=\"font-size: 120%\">"_s +
+                  IsolatedUserText(selection) + u"</b>.<br /> "_s;
     out += u"&nbsp;Bạn có thể thử đổi từ điển khác (bấm phím phải chuột để chọn), hoặc:"_s;
     out += u"<ul>"_s;
     out +=
@@ -60,7 +60,7 @@ QString BuildNotFoundBody(const QString& word, const QString& selection,
            u"\" target=\"_blank\"><b style=\"color: #FF6600; font-weight: bold;\">"_s +
            kVendorName + u"</b></a> <a href=\""_s +
            AddressInAttribute(vendor.suggestUrl(word, selection)) + u"\" title=\"Tôi muốn "_s +
-           kVendorName + u" tìm nghĩa của từ "_s + shown +
+           kVendorName + u" tìm nghĩa của từ "_s + ShownUserText(word) +
            u"\" target=\"_blank\"> thêm từ này </a></li>"_s;
     out += u"</ul>"_s;
     return out;

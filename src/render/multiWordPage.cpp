@@ -196,14 +196,14 @@ QString BuildMultiWordPage(TNodesDatabase& db, const QStringList& list,
             return u"javascript:document.getElementById(\""_s + idScript +
                    u"\").style.display=\"none\";"_s + ShowUrlInHref(keyword(kind, w), u'\'');
         };
-        const QString shown = HtmlEscape(w);
+        const QString shown = ShownUserText(w);
 
         page += u"<div id=\""_s + idAttr + u"\"  >"_s;
         page += u"<div><span style=\"font-size:80%\">"_s + QString::number(n + 1) + u"</span>. "_s +
                 u"<a class=\"t m\" href=\"javascript:void(0)\"   onclick=\""_s +
                 ShowUrlInAttribute(
                     FormatPageCommand(WordCommand(w, o.selection, WordLoad::FromMemory)), u'"') +
-                u"\" title=\""_s + shown + u"\"  >"_s + shown + u"</a>"_s;
+                u"\" title=\""_s + shown + u"\"  >"_s + IsolatedUserText(w) + u"</a>"_s;
         if (!entry.phonetic.isEmpty()) {
             page += u"<span title=\"Phiên âm\" class=\"phonetic\">"_s + u"/"_s + entry.phonetic +
                     u"/ "_s + u"</span>"_s;

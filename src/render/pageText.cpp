@@ -41,4 +41,25 @@ QString AddressInAttribute(const QString& url)
     return out;
 }
 
+QString WithoutBidiControls(const QString& text)
+{
+    QString out = text;
+    out.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+               (u >= 0x2066 && u <= 0x2069);
+    });
+    return out;
+}
+
+QString ShownUserText(const QString& text)
+{
+    return HtmlEscape(WithoutBidiControls(text));
+}
+
+QString IsolatedUserText(const QString& text)
+{
+    return u"<bdi>"_s + ShownUserText(text) + u"</bdi>"_s;
+}
+
 } // namespace mivo

@@ -21,4 +21,14 @@ QString ScriptInHref(const QString& text, QChar quote);
 // so query separators stay as they are.
 QString AddressInAttribute(const QString& url);
 
+// Typed or captured text as page text: the bidirectional controls
+// (U+200E/U+200F, U+202A-U+202E, U+2066-U+2069) removed, since a stray one
+// reverses the rest of the line, then HtmlEscape. Also fits attribute values
+// (titles). The lookup itself keeps the text as it was typed.
+QString WithoutBidiControls(const QString& text);
+QString ShownUserText(const QString& text);
+// ShownUserText inside <bdi>, so a right-to-left word cannot reorder the
+// sentence around it.
+QString IsolatedUserText(const QString& text);
+
 } // namespace mivo

@@ -90,7 +90,8 @@ $(document).ready(function () { imagePreview(); });
 // Wraps each kanji of the list found in text, in order of first appearance.
 QString decorateKanji(const QString& text, const QString& kanji, const VendorService& vendor)
 {
-    if (text.isEmpty() || kanji.isEmpty())
+    // The preview picture comes from the service: none without one.
+    if (text.isEmpty() || kanji.isEmpty() || !vendor.serviceConfigured())
         return text;
     QStringList found;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -286,11 +287,14 @@ QString BuildSoundControls(const PageContext& ctx, const QString& word, const QS
                ShowUrlInAttribute(FormatPageCommand(KeywordCommand(PageCommandKind::Stop)), u'\'') +
                u"'"_s + u" /> "_s;
     }
-    out +=
-        u"<iframe id=\"sound\" src = \""_s +
-        AddressInAttribute(ctx.vendor.soundFrameUrl(lang, w, dictionary)) +
-        u"\" style=\"margin: 0px;font-family: Arial; font-size: 8px\" scrolling=\"no\" "
-        u"marginheight=\"0px\" marginwidth=\"0px\" frameBorder=\"0\" width=75 height=16></iframe>"_s;
+    // The service hears the word only when the reader asks for its player.
+    if (ctx.vendor.serviceConfigured())
+        out += u"<button type=\"button\" id=\"sound\" data-src=\""_s +
+               AddressInAttribute(ctx.vendor.soundFrameUrl(lang, w, dictionary)) +
+               u"\" title=\"Nghe phát âm từ dịch vụ trực tuyến (từ này sẽ được gửi đến dịch "
+               u"vụ)\" onClick=\"var f = document.createElement('iframe'); f.id = 'sound'; "
+               u"f.src = this.getAttribute('data-src'); f.width = 75; f.height = 16; "
+               u"f.style.border = '0'; this.replaceWith(f);\">Nghe trực tuyến</button>"_s;
     return out;
 }
 
@@ -320,7 +324,7 @@ QString BuildOriginalWordSoundControls(const PageContext& ctx, const QString& wo
 
 QString Process4OriginalWord(const PageContext& ctx)
 {
-    return u"<div><i style=\"color: #666\">"_s + HtmlEscape(ctx.originalWord) + u"</i> "_s +
+    return u"<div><i style=\"color: #666\">"_s + IsolatedUserText(ctx.originalWord) + u"</i> "_s +
            BuildOriginalWordSoundControls(ctx, ctx.originalWord, ctx.entry.dic_name) + u"</div>"_s;
 }
 

@@ -23,8 +23,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -394,6 +397,65 @@ TEST_F(DefinitionWindowTest, LargePagesLoadThroughThePageFile)
     display(*window, big);
     EXPECT_TRUE(QFile::exists(fx->programFolder() + u"themes/classic/mivo.html"_s));
     EXPECT_TRUE(waitUntil([&] { return pageText(*window).contains(u"dòng số 39999"_s); }));
+}
+
+// A page script reaches neither a file outside the theme folder nor the
+// network, whether the page came from memory or through the page file; the
+// theme's own pictures still show.
+TEST_F(DefinitionWindowTest, PageScriptsReachNoFilesAndNoNetwork)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            ++connections;
+            socket->close();
+        }
+    });
+    const QString secretPath = fx->programFolder() + u"secret.txt"_s;
+    QFile secret(secretPath);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("bi mat");
+    secret.close();
+    const QString fileUrl = QUrl::fromLocalFile(secretPath).toString();
+    const QString httpUrl = u"http://127.0.0.1:"_s + QString::number(server.serverPort()) + u"/w"_s;
+
+    for (const bool throughFile : {false, true}) {
+        SCOPED_TRACE(throughFile ? "through the page file" : "from memory");
+        window->context().loadThroughFile = throughFile;
+        ASSERT_TRUE(display(*window, entryFor(u"house"_s, u"AVA"_s)));
+        EXPECT_TRUE(waitUntil([&] {
+            return runScript(*window, u"(function () { var i = document.getElementById('p1');"
+                                      u" return !!i && i.complete && i.naturalWidth > 0; })()"_s)
+                .toBool();
+        }));
+        runScript(*window,
+                  u"window.probe = {}; function note(k, v) { window.probe[k] = String(v); }"
+                  u"var x = new XMLHttpRequest();"
+                  u"try { x.open('GET', '"_s +
+                      fileUrl +
+                      u"'); x.onload = function () { note('file', x.responseText); };"
+                      u" x.onerror = function () { note('file', 'error'); }; x.send(); }"
+                      u" catch (e) { note('file', 'error'); }"
+                      u"var y = new XMLHttpRequest();"
+                      u"try { y.open('GET', '"_s +
+                      httpUrl +
+                      u"'); y.onloadend = function () { note('xhr', y.status); }; y.send(); }"
+                      u" catch (e) { note('xhr', 'error'); }"
+                      u"fetch('"_s +
+                      httpUrl +
+                      u"', {mode: 'no-cors'}).then(function () { note('fetch', 'sent'); },"
+                      u" function () { note('fetch', 'error'); });"_s);
+        ASSERT_TRUE(waitUntil([&] {
+            return runScript(*window, u"Object.keys(window.probe || {}).length"_s).toInt() == 3;
+        }));
+        EXPECT_NE(runScript(*window, u"window.probe.file"_s).toString(), u"bi mat"_s);
+        // A request that got through was accepted and closed by the server
+        // before it could settle, so the count is final here.
+        EXPECT_EQ(connections, 0);
+    }
+    window->context().loadThroughFile = false;
 }
 
 } // namespace

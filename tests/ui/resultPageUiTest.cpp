@@ -329,3 +329,53 @@ TEST_F(ResultPageUiTest, TheGrammarStartPageOpensItsUnits)
 }
 
 } // namespace
+
+namespace {
+
+// With the shipped placeholder service the page holds no frame at all; a
+// configured one gets its frame, and the word, only from the reader's click.
+TEST_F(ResultPageUiTest, ServiceFrameLoadsOnlyOnClickOfAConfiguredService)
+{
+    const QString frames = u"document.querySelectorAll('iframe').length"_s;
+    PageContext ctx = contextFor(u"house"_s, u"AVA"_s);
+    ctx.vendor = VendorService(u"https://site.invalid/"_s, u"https://www.mivo.example/"_s);
+    ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), ctx)));
+    EXPECT_EQ(harness.runJavaScript(frames).toInt(), 0);
+    EXPECT_EQ(harness.runJavaScript(u"document.querySelectorAll('#sound').length"_s).toInt(), 0);
+
+    ctx.vendor = VendorService(u"https://site.invalid/"_s, u"https://service.invalid"_s);
+    ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), ctx)));
+    EXPECT_EQ(harness.runJavaScript(frames).toInt(), 0);
+    EXPECT_TRUE(harness.click(u"#sound"_s));
+    EXPECT_EQ(harness.runJavaScript(frames).toInt(), 1);
+    EXPECT_EQ(harness.runJavaScript(u"document.querySelector('iframe#sound').src"_s).toString(),
+              u"https://service.invalid/addon/sound.php?lang=en&sound_loop=1&sound_auto=1"
+              u"&offline=1&s=house&dic=AVA"_s);
+}
+
+// Bidirectional controls in the typed word or the dictionary choice must not
+// reach the text the reader sees.
+TEST_F(ResultPageUiTest, NotFoundPageTextHasNoBidiControls)
+{
+    const VendorService vendor(u"https://site.invalid/"_s, u"https://service.invalid"_s);
+    const QString controls =
+        u"\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069\u200E\u200F"_s;
+    const QString texts[] = {
+        u"\u202Ehouse"_s,
+        u"ho\u2067use\u2069"_s,
+        u"\u200Fhouse\u200E"_s,
+        u"\u202Bhou\u202Ase\u202C"_s,
+        u"\u2066\u2068\u202Dhouse"_s,
+    };
+    for (const QString& typed : texts) {
+        SCOPED_TRACE(typed.toStdString());
+        ASSERT_TRUE(load(BuildNotFoundBody(typed, u"\u202EAVA"_s, vendor)));
+        const QString text = harness.runJavaScript(u"document.body.innerText"_s).toString();
+        for (const QChar c : controls)
+            EXPECT_FALSE(text.contains(c)) << int(c.unicode());
+        EXPECT_TRUE(text.contains(u"không tìm thấy \"house\" trong từ điển AVA."_s))
+            << text.toStdString();
+    }
+}
+
+} // namespace

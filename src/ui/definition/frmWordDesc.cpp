@@ -13,6 +13,7 @@
 #include "store/storeError.h"
 #include "store/stores.h"
 #include "ui/definition/pageBridge.h"
+#include "ui/definition/pageRequestFilter.h"
 #include "ui/definition/widgetPlacement.h"
 #include "ui/suggestionList.h"
 
@@ -228,7 +229,17 @@ void TfrmWordDesc::buildControls()
     });
     // Pages may play sounds without a click first.
     m_browser->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    m_browser->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    // Pages hold outside text and dictionaries' own markup: their scripts may
+    // reach neither the network nor files outside the theme folder.
+    QWebEngineSettings* page = m_browser->settings();
+    page->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // Needed for the theme's pictures; script reads stop at the theme folder.
+    page->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    m_requestFilter = new PageRequestFilter(this);
+    m_browser->page()->setUrlRequestInterceptor(m_requestFilter);
+    page->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    page->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    page->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     connect(m_browser, &QWebEngineView::loadFinished, this, &TfrmWordDesc::onLoadFinished);
 
     outer->addWidget(m_toolbar);
@@ -337,6 +348,7 @@ void TfrmWordDesc::loadComposed(const QString& body)
     PageStyle style = PageStyleFromSettings();
     if (!m_context.themeFolder.isEmpty())
         style.themeFolder = m_context.themeFolder;
+    m_requestFilter->setThemeFolder(style.themeFolder);
     PageLoad load = PreparePageLoad(style, body, m_context.resultList, m_context.loadThroughFile);
     if (!load.viaFile && load.html.toUtf8().size() > kMemoryLoadLimit) {
         load.viaFile = true;

@@ -22,6 +22,7 @@ namespace mivo {
 
 class Dialogs;
 class Stores;
+class PageRequestFilter;
 class SuggestionList;
 class TMyExternal;
 class WidgetPlacement;
@@ -248,6 +249,7 @@ private:
     bool m_restoring = false;
 
     QWebEngineView* m_browser = nullptr;
+    PageRequestFilter* m_requestFilter = nullptr;
     QWebChannel* m_channel = nullptr;
     TMyExternal* m_external = nullptr;
     QWidget* m_toolbar = nullptr;

@@ -89,7 +89,7 @@ TEST_F(PageCommandTest, WordsNotFoundGetTheFlowsPage)
     EXPECT_TRUE(none.out.contains(u"<span class=\"t\">Rất tiếc </span>"_s));
     EXPECT_TRUE(none.out.contains(u"&nbsp;Mivo không tìm thấy <i>\""_s));
     EXPECT_FALSE(none.out.contains(u"<img/src"_s));
-    EXPECT_TRUE(none.out.contains(u"<i>\"x&lt;img/src=x/onerror=alert(1)&gt;y\"</i>"_s))
+    EXPECT_TRUE(none.out.contains(u"<i>\"<bdi>x&lt;img/src=x/onerror=alert(1)&gt;y</bdi>\"</i>"_s))
         << none.out.toStdString();
 }
 

@@ -4,6 +4,8 @@
 #include "render/fallbackPages.h"
 #include "render/resultPage.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -22,10 +24,11 @@ TEST_F(FallbackPagesTest, NotFoundPageOffersSearchesAndSuggestion)
 {
     const QString body = BuildNotFoundBody(u"xyzzy"_s, u"Auto"_s, vendor);
     EXPECT_TRUE(body.startsWith(
-        u"&nbsp;Mivo không tìm thấy <i>\"xyzzy\"</i> trong từ điển <b style=\"font-size: "
-        u"120%\">Auto</b>.<br /> "
+        u"&nbsp;Mivo không tìm thấy <i>\"<bdi>xyzzy</bdi>\"</i> trong từ điển <b "
+        u"style=\"font-size: "
+        u"120%\"><bdi>Auto</bdi></b>.<br /> "
         u"&nbsp;Bạn có thể thử đổi từ điển khác (bấm phím phải chuột để chọn), hoặc:<ul><li>Tìm "
-        u"<i>xyzzy</i> "
+        u"<i><bdi>xyzzy</bdi></i> "
         u"dùng <a href=\"javascript: void(0)\" onclick=\"external.HideURL();\"  title='Tính năng "
         u"\"VÉT CẠN\" "
         u"hữu ích trong trường hợp bạn muốn tìm những cụm từ hay thành ngữ nằm trong phần dịch "
@@ -55,13 +58,38 @@ TEST_F(FallbackPagesTest, NotFoundPageEscapesTheTypedWord)
     const QString body = BuildNotFoundBody(kTagWord + kQuoteWord, u"<b>"_s, vendor);
     EXPECT_FALSE(body.contains(u"<img"_s));
     EXPECT_FALSE(body.contains(u"\"';"_s));
-    EXPECT_TRUE(
-        body.contains(u"<i>\"&lt;img src=x onerror=alert(1)&gt;&quot;&#39;;alert(1)//\"</i>"_s));
-    EXPECT_TRUE(body.contains(u"<b style=\"font-size: 120%\">&lt;b&gt;</b>"_s));
+    EXPECT_TRUE(body.contains(
+        u"<i>\"<bdi>&lt;img src=x onerror=alert(1)&gt;&quot;&#39;;alert(1)//</bdi>\"</i>"_s));
+    EXPECT_TRUE(body.contains(u"<b style=\"font-size: 120%\"><bdi>&lt;b&gt;</bdi></b>"_s));
     // In addresses the word is percent-encoded; nothing ends the attribute.
     EXPECT_TRUE(
         body.contains(u"q=%3Cimg src%3Dx onerror%3Dalert(1)%3E%22%27;alert(1)%2F%2F&fp=1"_s))
         << body.toStdString();
+}
+
+// A bidirectional control typed or captured with the word would reverse the
+// sentence around it: the page shows the word without them, isolated.
+TEST_F(FallbackPagesTest, NotFoundPageShowsTheWordWithoutBidiControls)
+{
+    const QString controls[] = {u"\u202A"_s, u"\u202B"_s, u"\u202C"_s, u"\u202D"_s,
+                                u"\u202E"_s, u"\u2066"_s, u"\u2067"_s, u"\u2068"_s,
+                                u"\u2069"_s, u"\u200E"_s, u"\u200F"_s};
+    for (const QString& c : controls) {
+        const QString texts[] = {c + u"house"_s, u"ho"_s + c + u"use"_s, u"house"_s + c,
+                                 c + c + u"house"_s + c};
+        for (const QString& typed : texts) {
+            SCOPED_TRACE(QString::number(c.at(0).unicode(), 16).toStdString());
+            const QString body = BuildNotFoundBody(typed, c + u"AVA"_s, vendor);
+            // The search addresses carry the word as it was typed; nothing else does.
+            QString shown = body;
+            shown.remove(QRegularExpression(u"href=\"[^\"]*\""_s));
+            for (const QString& any : controls)
+                EXPECT_FALSE(shown.contains(any));
+            EXPECT_EQ(body.count(u"<bdi>house</bdi>"_s), 2);
+            EXPECT_TRUE(body.contains(u"<bdi>AVA</bdi>"_s));
+            EXPECT_TRUE(body.contains(u"tìm nghĩa của từ house\""_s));
+        }
+    }
 }
 
 TEST_F(FallbackPagesTest, DidYouMeanCollectsProposalBlocksOfTheSelection)

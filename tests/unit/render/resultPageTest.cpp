@@ -34,10 +34,8 @@ TEST_F(ResultPageTest, EntryPageSectionsComeInOrder)
             u"\" title=\"Phát âm\" onClick='external.ShowURL(\"mivo_play|house\")' />"_s,
         u"<img id=\"p2\" style=\"cursor: pointer; display: none\" src=\""_s + StopPicture(theme) +
             u"\" title=\"Dừng phát âm\" onClick='external.ShowURL(\"mivo_stop\")' /> "_s,
-        u"<iframe id=\"sound\" src = \"https://service.example/addon/sound.php?lang=en&sound_loop=1"
-        u"&sound_auto=1&offline=1&s=house&dic=AVA\" style=\"margin: 0px;font-family: Arial; "
-        u"font-size: 8px\" scrolling=\"no\" marginheight=\"0px\" marginwidth=\"0px\" "
-        u"frameBorder=\"0\" width=75 height=16></iframe>"_s,
+        u"<button type=\"button\" id=\"sound\" data-src=\"https://service.example/addon/sound.php?"
+        u"lang=en&sound_loop=1&sound_auto=1&offline=1&s=house&dic=AVA\""_s,
         u"onclick='external.ShowURL(\"house|AVA-\")'"_s,
         u"onclick='external.ShowURL(\"house|Anh Anh-\")'"_s,
         u"<div class=\"right_col\"> <span id=\"hoc_btn\">"_s,
@@ -228,8 +226,41 @@ TEST_F(ResultPageTest, SecondaryWindowHasNoSoundImagesAndNoVocabularyLink)
     EXPECT_FALSE(secondary.contains(u"<img id=\"p1\""_s));
     EXPECT_FALSE(secondary.contains(u"<img id=\"p2\""_s));
     EXPECT_FALSE(secondary.contains(u"my_voc"_s));
-    EXPECT_TRUE(secondary.contains(u"&nbsp;<br /> <iframe id=\"sound\""_s));
+    EXPECT_TRUE(secondary.contains(u"&nbsp;<br /> <button type=\"button\" id=\"sound\""_s));
     EXPECT_TRUE(secondary.contains(u"id=\"biet_btn\""_s));
+}
+
+// The shipped service address is a placeholder: with it (or none) a page
+// holds no frame and no address carrying the word; a configured service
+// gets the word only from the reader's click, so no frame either.
+TEST_F(ResultPageTest, ServiceFrameOnlyOnRequestAndOnlyWhenConfigured)
+{
+    struct Case
+    {
+        QString serviceBase;
+        bool configured;
+    };
+    const Case cases[] = {
+        {QString(), false},
+        {u"https://www.mivo.example/"_s, false},
+        {u"https://www.mivo.example"_s, false},
+        {u"https://www.mivo.example//"_s, false},
+        {u"https://service.example"_s, true},
+        {u"https://www.mivo.example/other"_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serviceBase.toStdString());
+        PageContext ctx = contextFor(u"house"_s, u"AVA"_s);
+        ctx.vendor = VendorService(u"https://site.example/"_s, c.serviceBase);
+        EXPECT_EQ(ctx.vendor.serviceConfigured(), c.configured);
+        for (const bool secondary : {false, true}) {
+            ctx.secondaryWindow = secondary;
+            const QString page = ComposeResultPage(db(), ctx);
+            EXPECT_FALSE(page.contains(u"<iframe"_s, Qt::CaseInsensitive));
+            EXPECT_EQ(page.contains(u"/addon/sound.php"_s), c.configured);
+            EXPECT_EQ(page.contains(u"s=house"_s), c.configured);
+        }
+    }
 }
 
 TEST_F(ResultPageTest, CategoriesSongsAndOriginalWord)
@@ -269,7 +300,7 @@ TEST_F(ResultPageTest, CategoriesSongsAndOriginalWord)
     EXPECT_FALSE(ComposeResultPage(db(), ctx).contains(u"p1_original"_s));
     ctx.originalWord = u"houses"_s;
     EXPECT_TRUE(ComposeResultPage(db(), ctx).contains(
-        u"<div><i style=\"color: #666\">houses</i> <img id=\"p1_original\" style=\" cursor: pointer;\" src=\""_s +
+        u"<div><i style=\"color: #666\"><bdi>houses</bdi></i> <img id=\"p1_original\" style=\" cursor: pointer;\" src=\""_s +
         PlayPicture(theme) +
         u"\" title=\"Phát âm\" onClick='external.ShowURL(\"mivo_originalword_play|houses\")' />"
         u"<img id=\"p2_original\" style=\"cursor: pointer; display: none\" src=\""_s +
@@ -291,6 +322,12 @@ TEST_F(ResultPageTest, JapanesePagesGetPreviewScriptsAndKanjiSpans)
     EXPECT_EQ(count(page, span), 2);
     // Commands keep the plain word.
     EXPECT_TRUE(page.contains(u"ShowURL(\"日本|Nhật Việt Nhật-\")"_s));
+
+    // The pictures come from the service: without one, no preview asks for them.
+    ctx.vendor = VendorService(u"https://site.example/"_s, QString());
+    const QString offline = ComposeResultPage(db(), ctx);
+    EXPECT_FALSE(offline.contains(u"kanji/mivo.php"_s));
+    EXPECT_TRUE(offline.contains(u"<span class=\"t\">日本"_s));
 }
 
 TEST_F(ResultPageTest, OutsideTextCannotAddMarkupOrScript)
@@ -317,7 +354,8 @@ TEST_F(ResultPageTest, OutsideTextCannotAddMarkupOrScript)
             // Learned command: marker for the apostrophe, escape for the quote.
             EXPECT_TRUE(
                 page.contains(u"external.ShowURL(\"mivo_learned|\\\"xxx-xxx;alert(1)//\")'"_s));
-            EXPECT_TRUE(page.contains(u"<i style=\"color: #666\">&quot;&#39;;alert(1)//s</i>"_s));
+            EXPECT_TRUE(page.contains(
+                u"<i style=\"color: #666\"><bdi>&quot;&#39;;alert(1)//s</bdi></i>"_s));
             EXPECT_TRUE(
                 page.contains(u"ShowURL(\"mivo_originalword_play|xxx-xxx;alert(1)//s\")'"_s));
         }
