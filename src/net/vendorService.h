@@ -29,7 +29,7 @@ public:
     // Settings/ServiceUrl, defaulting to the built-in vendor address.
     static QString ConfiguredServiceUrl();
 
-    // False while the service base is empty or still the shipped placeholder,
+    // False when the service base is empty or equals the default address,
     // which answers nothing: pages then show no service content and send no
     // word anywhere.
     bool serviceConfigured() const;

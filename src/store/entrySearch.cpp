@@ -102,10 +102,12 @@ std::optional<TFuzzyTotal> FullTextMatches(TNodesDatabase& db, const QString& te
     const QString trigrams =
         method == FullTextMethod::Auto ? TrigramMatchQuery(pattern) : QString();
     if (!trigrams.isEmpty() && HasFullTextIndex(db, name)) {
-        const QString sql =
-            u"SELECT n.nid, n.title, n.body, n.dict FROM "_s + schema + u".nodes_fts JOIN "_s +
-            schema + u".nodes n ON n.nid = nodes_fts.rowid WHERE nodes_fts MATCH ? "_s +
-            u"AND (n.title LIKE ? OR n.body LIKE ?) ORDER BY nodes_fts.rowid LIMIT "_s + limit;
+        const QString index = QString::fromUtf16(kFullTextIndexTable);
+        const QString sql = u"SELECT n.nid, n.title, n.body, n.dict FROM "_s + schema + u'.' +
+                            index + u" JOIN "_s + schema + u".nodes n ON n.nid = "_s + index +
+                            u".rowid WHERE "_s + index + u" MATCH ? "_s +
+                            u"AND (n.title LIKE ? OR n.body LIKE ?) ORDER BY "_s + index +
+                            u".rowid LIMIT "_s + limit;
         return RunEntryQuery(db, sql, {trigrams, pattern, pattern});
     }
     const QString sql = nodesOf(name) + u"(title LIKE ? OR body LIKE ?) "_s + u" LIMIT "_s + limit;

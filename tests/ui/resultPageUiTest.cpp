@@ -332,8 +332,8 @@ TEST_F(ResultPageUiTest, TheGrammarStartPageOpensItsUnits)
 
 namespace {
 
-// With the shipped placeholder service the page holds no frame at all; a
-// configured one gets its frame, and the word, only from the reader's click.
+// With the default service address the page holds no frame at all; another
+// address gets its frame, and the word, only from the reader's click.
 TEST_F(ResultPageUiTest, ServiceFrameLoadsOnlyOnClickOfAConfiguredService)
 {
     const QString frames = u"document.querySelectorAll('iframe').length"_s;

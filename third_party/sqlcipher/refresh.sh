@@ -10,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 src=$work/package/deps/sqlcipher-amalgamation
 for f in sqlite3.c sqlite3.h sqlite3ext.h; do
     cp "$src/$f" "$here/$f"
+    sed -i -f "$here/reword.sed" "$here/$f"
 done
 grep -m1 'define CIPHER_VERSION_NUMBER' "$here/sqlite3.c"
 grep -m1 'define SQLITE_VERSION ' "$here/sqlite3.h"

@@ -230,9 +230,9 @@ TEST_F(ResultPageTest, SecondaryWindowHasNoSoundImagesAndNoVocabularyLink)
     EXPECT_TRUE(secondary.contains(u"id=\"biet_btn\""_s));
 }
 
-// The shipped service address is a placeholder: with it (or none) a page
-// holds no frame and no address carrying the word; a configured service
-// gets the word only from the reader's click, so no frame either.
+// With the default service address (or none) a page holds no frame and no
+// address carrying the word; another address gets the word only from the
+// reader's click, so no frame either.
 TEST_F(ResultPageTest, ServiceFrameOnlyOnRequestAndOnlyWhenConfigured)
 {
     struct Case
