@@ -44,6 +44,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Mivo"_s);
+    // The input box is a tool window that Qt does not count: the program ends
+    // when the box is closed (TMainForm::closed), not when a page window is.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     const QString name = instanceName();
     if (handedToRunningInstance(name))

@@ -70,7 +70,8 @@ Stores& CliContext::stores(Stores::Attach attach)
     if (!m_stores) {
         auto stores = std::make_unique<Stores>();
         if (!stores->OpenStores(m_dialogs, attach))
-            throw std::runtime_error("Không mở được dữ liệu của chương trình.");
+            throw MivoError(u"Không mở được dữ liệu của chương trình."_s,
+                            u"The stores could not be opened (see the messages above)"_s);
         m_stores = std::move(stores);
     }
     return *m_stores;

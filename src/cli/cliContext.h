@@ -46,8 +46,8 @@ public:
     QString chosenDictionary();
 
     // Opens the stores once (start-up checks, catalogue, attachments); the
-    // first call decides how dictionaries are attached. Throws
-    // std::runtime_error when the program folder holds no usable data.
+    // first call decides how dictionaries are attached. Throws MivoError
+    // when the program folder holds no usable data.
     Stores& stores(Stores::Attach attach = Stores::Attach::All);
 
 private:

@@ -3,9 +3,9 @@
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
+#include "config/mivoError.h"
 #include "import/importDictionary.h"
 #include "import/importError.h"
-#include "store/storeError.h"
 
 #include <QElapsedTimer>
 
@@ -84,12 +84,10 @@ int runImport(CliContext& ctx)
         if (terminal && shownPercent >= 0)
             err << '\n';
         err << "Không nhập được từ điển: " << e.message() << Qt::endl;
-    } catch (const StoreError& e) {
+    } catch (const std::runtime_error& e) {
         if (terminal && shownPercent >= 0)
             err << '\n';
-        err << "Không nhập được từ điển (lỗi dữ liệu): " << e.message() << Qt::endl;
-    } catch (const std::runtime_error& e) {
-        err << "Không nhập được từ điển: " << QString::fromUtf8(e.what()) << Qt::endl;
+        err << "Không nhập được từ điển: " << ReportError(e) << Qt::endl;
     }
     return 1;
 }

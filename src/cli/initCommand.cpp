@@ -57,7 +57,7 @@ int runInit(CliContext& ctx)
     try {
         CreateProgramFolder(dir, settings::StoreKey());
     } catch (const StoreError& e) {
-        ctx.err() << "Không tạo được thư mục chương trình " << dir << ": " << e.message()
+        ctx.err() << "Không tạo được thư mục chương trình " << dir << ": " << ReportError(e)
                   << Qt::endl;
         return 1;
     }

@@ -78,29 +78,23 @@ int runLookup(CliContext& ctx)
     ctx.stores(Stores::Attach::OnDemand);
     const QString dict = ctx.chosenDictionary();
     const QString typed = ctx.takeArgument(u"WORD"_s);
-    // A scripture reference ends in verse digits that normalisation would cut
-    // ("Giăng 3:16" would become "giăng 3:"); the reference parser cleans it.
-    const QString word = dict == u"Bible"_s ? typed.simplified() : NormalizeQuery(typed);
     ctx.expectNoMoreArguments();
+    const QString word = NormalizeQuery(typed, DigitEnds::Keep);
     if (word.isEmpty())
         throw UsageError(u"Từ cần tra trống."_s);
-    TNodeRec entry;
-    if (dict == u"Bible"_s) {
-        Lookup(ctx.stores().nodes(), word, dict, entry);
-    } else {
-        // The input box's lookup, without the history row; a word found
-        // nowhere ends there (no lists, no not-found page).
-        LookupController lookup(ctx.stores(), ctx.dialogs());
-        lookup.setSelectedDictionary(dict);
-        const LookupOutcome r = lookup.Lookup(
-            {.text = typed, .dictionary = dict, .recordHistory = false, .quickCommand = true});
-        if (r.kind == OutcomeKind::WebAddress) {
-            ctx.out() << r.address << Qt::endl;
-            return 0;
-        }
-        if (r.kind == OutcomeKind::EntryPage)
-            entry = r.entry;
+    // The input box's lookup, without the history row; a word found nowhere
+    // ends there (no lists, no not-found page).
+    LookupController lookup(ctx.stores(), ctx.dialogs());
+    lookup.setSelectedDictionary(dict);
+    const LookupOutcome r = lookup.Lookup(
+        {.text = typed, .dictionary = dict, .recordHistory = false, .quickCommand = true});
+    if (r.kind == OutcomeKind::WebAddress) {
+        ctx.out() << r.address << Qt::endl;
+        return 0;
     }
+    TNodeRec entry;
+    if (r.kind == OutcomeKind::EntryPage)
+        entry = r.entry;
     if (entry.isEmpty())
         return notFound(ctx, word);
 

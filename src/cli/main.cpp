@@ -5,9 +5,8 @@
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
-#include "config/configError.h"
+#include "config/mivoError.h"
 #include "config/programFolder.h"
-#include "store/storeError.h"
 
 #include <QCoreApplication>
 
@@ -82,12 +81,9 @@ int main(int argc, char* argv[])
         // One line: the whole usage would bury the message.
         ctx.err() << e.message() << " (xem: mivo-cli --help)" << Qt::endl;
         return 2;
-    } catch (const StoreError& e) {
-        ctx.err() << "Lỗi dữ liệu: " << e.message() << Qt::endl;
-    } catch (const ConfigError& e) {
-        ctx.err() << "Lỗi cấu hình (Mivo.ini): " << e.message() << Qt::endl;
     } catch (const std::exception& e) {
-        ctx.err() << QString::fromUtf8(e.what()) << Qt::endl;
+        // The user's sentence here, SQLite's and the settings' own text in Mivo.log.
+        ctx.err() << ReportError(e) << Qt::endl;
     }
     return 3;
 }

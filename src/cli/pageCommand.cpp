@@ -24,8 +24,9 @@ namespace {
 int runPage(CliContext& ctx)
 {
     const QString dict = ctx.chosenDictionary();
-    const QString word = NormalizeQuery(ctx.takeArgument(u"WORD"_s));
+    const QString typed = ctx.takeArgument(u"WORD"_s);
     ctx.expectNoMoreArguments();
+    const QString word = NormalizeQuery(typed, DigitEnds::Keep);
     if (word.isEmpty())
         throw UsageError(u"Từ cần tra trống."_s);
     settings::LoadDisplaySettings();
@@ -44,7 +45,7 @@ int runPage(CliContext& ctx)
     lookup.dispatcher().setVendor(page.vendor);
     lookup.setSelectedDictionary(dict);
     const LookupOutcome result =
-        lookup.Lookup({.text = word, .dictionary = dict, .recordHistory = false});
+        lookup.Lookup({.text = typed, .dictionary = dict, .recordHistory = false});
     QString body;
     switch (result.kind) {
     case OutcomeKind::Phrase: {
@@ -53,7 +54,7 @@ int runPage(CliContext& ctx)
                       << "\" được dịch máy (UseGoogleTranslate đang bật)." << Qt::endl;
             return 1;
         }
-        const UnknownWords unknown = CollectUnknownWords(nodes, word, dict);
+        const UnknownWords& unknown = result.phraseWords;
         MultiWordPageOptions options;
         options.selection = dict;
         options.learnedTotal = page.learnedTotal;

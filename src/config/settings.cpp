@@ -211,9 +211,10 @@ MIVO_GET_SET(bool, ReadBool, WriteBool, MultiDisplayWord)
 MIVO_GET_SET(int, ReadInt, WriteInt, MultiSearchTimeBetween)
 
 // The held copy keeps what was stored, after the range clamp.
-void SetFontSize(int value)
+int SetFontSize(int value)
 {
     Display().fontSize = WriteInt(Key::FontSize, value);
+    return Display().fontSize;
 }
 
 void SetFormAlpha(int value)

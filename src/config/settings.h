@@ -39,15 +39,15 @@ QString ServiceUrl();
 QString BuildStamp();
 
 // --- Lookup and display ---
-int AutoTotal(); // suggestions listed while typing (0..65535)
+int AutoTotal(); // suggestions listed while typing (2..999)
 void SetAutoTotal(int value);
-int FuzzyTotal(); // limit of wildcard and exhaustive searches; 0 = no limit
+int FuzzyTotal(); // limit of wildcard and exhaustive searches (0..32000); 0 = no limit
 void SetFuzzyTotal(int value);
-int FontSize(); // definition page text size, percent
-void SetFontSize(int value);
-int FormAlpha(); // input box transparency, percent (0..255)
+int FontSize();             // definition page text size, percent (50..300)
+int SetFontSize(int value); // returns the value stored
+int FormAlpha();            // input box transparency, percent (0..90)
 void SetFormAlpha(int value);
-int FormDescAlpha(); // definition window transparency, percent
+int FormDescAlpha(); // definition window transparency, percent (0..90)
 void SetFormDescAlpha(int value);
 bool UseGoogleTranslate();
 void SetUseGoogleTranslate(bool value);
@@ -69,7 +69,7 @@ bool MeaningExampleBold();
 void SetMeaningExampleBold(bool value);
 bool MultiDisplayWord();
 void SetMultiDisplayWord(bool value);
-int MultiSearchTimeBetween(); // seconds between words of "read all" (0..255)
+int MultiSearchTimeBetween(); // seconds between words of "read all" (1..60)
 void SetMultiSearchTimeBetween(int value);
 
 // --- Quick lookup ---
@@ -84,11 +84,11 @@ bool CtrlRightMouseEnabled();
 void SetCtrlRightMouseEnabled(bool value);
 bool QuickRead();
 void SetQuickRead(bool value);
-int KeyToggle(); // 0 none, 1 Shift twice, 2 F9
+int KeyToggle(); // 0 none, 1 Shift twice, 2 F9 (read within 0..2)
 void SetKeyToggle(int value);
-int MivoToggle(); // 0 none, 3 Alt+Space, 4 F10
+int MivoToggle(); // 0 none, 3 Alt+Space, 4 F10 (read within 0..4)
 void SetMivoToggle(int value);
-int MiniTranslateToggle(); // 0 none, 5 Ctrl+`, 6 Alt+F9
+int MiniTranslateToggle(); // 0 none, 5 Ctrl+`, 6 Alt+F9 (read within 0..6)
 void SetMiniTranslateToggle(int value);
 bool MiniTranslate();
 void SetMiniTranslate(bool value);
@@ -107,11 +107,11 @@ bool ShowMeaning();
 void SetShowMeaning(bool value);
 bool ShowSource();
 void SetShowSource(bool value);
-int QuickViewTop();
+int QuickViewTop(); // -32768..32767, as QuickViewLeft
 void SetQuickViewTop(int value);
 int QuickViewLeft();
 void SetQuickViewLeft(int value);
-int QuickViewWidth();
+int QuickViewWidth(); // 100..32767, as QuickViewHeight
 void SetQuickViewWidth(int value);
 int QuickViewHeight();
 void SetQuickViewHeight(int value);

@@ -129,8 +129,11 @@ namespace table {
 inline constexpr std::u16string_view kSecurity = u"Security";
 inline constexpr std::u16string_view kSettings = u"Settings";
 inline constexpr std::u16string_view kPreferences = u"Preferences";
-inline constexpr int kByte = 255;
-inline constexpr int kWord = 65535;
+// Window coordinates and sizes: X11 keeps them in 16 bits.
+inline constexpr int kCoordinateMin = -32768;
+inline constexpr int kCoordinateMax = 32767;
+// Smallest side of a window worth restoring.
+inline constexpr int kSideMin = 100;
 } // namespace table
 
 // clang-format off
@@ -145,11 +148,13 @@ inline constexpr KeySpec kKeyTable[] = {
     {Key::WikiViUrl,       table::kSettings, u"WikiViUrl",       Type::Text, u"https://vi.wikipedia.org"},
     {Key::WikiEnUrl,       table::kSettings, u"WikiEnUrl",       Type::Text, u"https://en.wikipedia.org"},
 
-    {Key::AutoTotal,              table::kPreferences, u"AutoTotal",              Type::Int,     u"30",  0, table::kWord},
-    {Key::FuzzyTotal,             table::kPreferences, u"FuzzyTotal",             Type::Int,     u"20",  0, table::kWord},
-    {Key::FontSize,               table::kPreferences, u"FontSize",               Type::Int,     u"100", 0, table::kWord},
-    {Key::FormAlpha,              table::kPreferences, u"FormAlpha",              Type::Int,     u"10",  0, table::kByte},
-    {Key::FormDescAlpha,          table::kPreferences, u"FormDescAlpha",          Type::Int,     u"0",   0, table::kByte},
+    // Ranges: those of the preferences window; a toggle spans the values of its
+    // radio group; the quick view's placement what a screen can hold.
+    {Key::AutoTotal,              table::kPreferences, u"AutoTotal",              Type::Int,     u"30",  2, 999},
+    {Key::FuzzyTotal,             table::kPreferences, u"FuzzyTotal",             Type::Int,     u"20",  0, 32000},
+    {Key::FontSize,               table::kPreferences, u"FontSize",               Type::Int,     u"100", 50, 300},
+    {Key::FormAlpha,              table::kPreferences, u"FormAlpha",              Type::Int,     u"10",  0, 90},
+    {Key::FormDescAlpha,          table::kPreferences, u"FormDescAlpha",          Type::Int,     u"0",   0, 90},
     {Key::UseGoogleTranslate,     table::kPreferences, u"UseGoogleTranslate",     Type::Bool,    u"True"},
     {Key::ShowInfoPanel,          table::kPreferences, u"ShowInfoPanel",          Type::Bool,    u"True"},
     {Key::ScrollHeight,           table::kPreferences, u"ScrollHeight",           Type::Counter, u"139"},
@@ -161,7 +166,7 @@ inline constexpr KeySpec kKeyTable[] = {
     {Key::ExampleBold,            table::kPreferences, u"ExampleBold",            Type::Bool,    u"False"},
     {Key::MeaningExampleBold,     table::kPreferences, u"MeaningExampleBold",     Type::Bool,    u"False"},
     {Key::MultiDisplayWord,       table::kPreferences, u"MultiDisplayWord",       Type::Bool,    u"True"},
-    {Key::MultiSearchTimeBetween, table::kPreferences, u"MultiSearchTimeBetween", Type::Int,     u"3",   0, table::kByte},
+    {Key::MultiSearchTimeBetween, table::kPreferences, u"MultiSearchTimeBetween", Type::Int,     u"3",   1, 60},
 
     {Key::HotKeyEnabled,               table::kPreferences, u"HotKeyEnabled",               Type::Bool, u"True"},
     {Key::GoogleTranslateEnabled,      table::kPreferences, u"GoogleTranslateEnabled",      Type::Bool, u"False"},
@@ -169,9 +174,9 @@ inline constexpr KeySpec kKeyTable[] = {
     {Key::DoubleCtrlEnabled,           table::kPreferences, u"DoubleCtrlEnabled",           Type::Bool, u"True"},
     {Key::CtrlRightMouseEnabled,       table::kPreferences, u"CtrlRightMouseEnabled",       Type::Bool, u"True"},
     {Key::QuickRead,                   table::kPreferences, u"QuickRead",                   Type::Bool, u"False"},
-    {Key::KeyToggle,                   table::kPreferences, u"KeyToggle",                   Type::Int,  u"0"},
-    {Key::MivoToggle,                  table::kPreferences, u"MivoToggle",                  Type::Int,  u"3"},
-    {Key::MiniTranslateToggle,         table::kPreferences, u"MiniTranslateToggle",         Type::Int,  u"0"},
+    {Key::KeyToggle,                   table::kPreferences, u"KeyToggle",                   Type::Int,  u"0",   0, 2},
+    {Key::MivoToggle,                  table::kPreferences, u"MivoToggle",                  Type::Int,  u"3",   0, 4},
+    {Key::MiniTranslateToggle,         table::kPreferences, u"MiniTranslateToggle",         Type::Int,  u"0",   0, 6},
     {Key::MiniTranslate,               table::kPreferences, u"MiniTranslate",               Type::Bool, u"False"},
     {Key::MainTopMost,                 table::kPreferences, u"MainTopMost",                 Type::Bool, u"False"},
     {Key::ShowInput,                   table::kPreferences, u"ShowInput",                   Type::Bool, u"False"},
@@ -181,10 +186,10 @@ inline constexpr KeySpec kKeyTable[] = {
     {Key::QuickViewAutoCloseEnabled,   table::kPreferences, u"QuickViewAutoCloseEnabled",   Type::Bool, u"True"},
     {Key::ShowMeaning,                 table::kPreferences, u"ShowMeaning",                 Type::Bool, u"True"},
     {Key::ShowSource,                  table::kPreferences, u"ShowSource",                  Type::Bool, u"True"},
-    {Key::QuickViewTop,                table::kPreferences, u"QuickViewTop",                Type::Int,  u"40"},
-    {Key::QuickViewLeft,               table::kPreferences, u"QuickViewLeft",               Type::Int,  u"70"},
-    {Key::QuickViewWidth,              table::kPreferences, u"QuickViewWidth",              Type::Int,  u"485", 0, table::kWord},
-    {Key::QuickViewHeight,             table::kPreferences, u"QuickViewHeight",             Type::Int,  u"300", 0, table::kWord},
+    {Key::QuickViewTop,                table::kPreferences, u"QuickViewTop",                Type::Int,  u"40",  table::kCoordinateMin, table::kCoordinateMax},
+    {Key::QuickViewLeft,               table::kPreferences, u"QuickViewLeft",               Type::Int,  u"70",  table::kCoordinateMin, table::kCoordinateMax},
+    {Key::QuickViewWidth,              table::kPreferences, u"QuickViewWidth",              Type::Int,  u"485", table::kSideMin, table::kCoordinateMax},
+    {Key::QuickViewHeight,             table::kPreferences, u"QuickViewHeight",             Type::Int,  u"300", table::kSideMin, table::kCoordinateMax},
 
     {Key::AutoPronounce,             table::kPreferences, u"AutoPronounce",             Type::Bool,       u"False"},
     {Key::SoundLoop,                 table::kPreferences, u"SoundLoop",                 Type::Bool,       u"True"},

@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "render/fallbackPages.h"
+#include "render/multiWordPage.h"
 #include "render/resultPage.h"
 #include "store/entrySearch.h"
 #include "store/lookup.h"
@@ -53,6 +54,7 @@ struct TLookupDispatcher::Run
 {
     const LookupRequest& request;
     QString selected;
+    QString asTyped{}; // the input with the digits at its ends kept
     LookupOutcome r{};
     bool list = false;
 };
@@ -66,6 +68,7 @@ LookupOutcome TLookupDispatcher::SearchWord(const LookupRequest& request, const 
     if (word.isEmpty())
         return r;
 
+    run.asTyped = NormalizeQuery(word, DigitEnds::Keep);
     word = NormalizeQuery(word);
     r.boxText = word;
     r.history.title = word;
@@ -130,6 +133,16 @@ void TLookupDispatcher::headwordSearch(Run& run, const QString& dictionary)
 {
     LookupOutcome& r = run.r;
     TNodeRec& e = r.entry;
+    // Digits at the ends are noise of captured text unless the text as typed
+    // is a headword ("B-52") or a scripture reference ("Giăng 3:16").
+    if (run.asTyped != r.word && !run.asTyped.isEmpty()) {
+        resolve(run.asTyped, dictionary, e);
+        if (!e.isEmpty()) {
+            r.word = r.boxText = r.history.title = run.asTyped;
+            r.resultDictionary = e.dic_name;
+            return;
+        }
+    }
     const QString& word = r.word;
     resolve(word, dictionary, e);
     if (!e.isEmpty()) {
@@ -192,9 +205,14 @@ bool TLookupDispatcher::fallBack(Run& run)
         // Machine translation only for a lookup whose result is shown.
         if (r.translateFirst && !run.request.show)
             return false;
-        r.kind = OutcomeKind::Phrase;
-        r.entry = notFound;
-        return false;
+        r.phraseWords = CollectUnknownWords(m_stores.nodes(), word, run.selected);
+        // The multi-word page is for English words: text with none (Vietnamese,
+        // words no dictionary knows) gets the not-found page unless translated.
+        if (r.translateFirst || r.phraseWords.known > 0) {
+            r.kind = OutcomeKind::Phrase;
+            r.entry = notFound;
+            return false;
+        }
     }
 
     e = notFound;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "render/multiWordPage.h"
 #include "store/historiesDatabase.h"
 #include "store/nodeRec.h"
 
 #include <QChar>
 #include <QString>
+
+#include <optional>
 
 namespace mivo {
 
@@ -21,6 +24,16 @@ struct LookupRequest
     // A quick-lookup gesture: a phrase or a word found nowhere ends silently.
     bool quickCommand = false;
 };
+
+// "word|dictionary" in the input box: look word up in that dictionary, this
+// time only. Set when the text splits on "|" into exactly two parts and the
+// second is not blank; both parts trimmed.
+struct DictionaryChoice
+{
+    QString word;
+    QString dictionary;
+};
+std::optional<DictionaryChoice> SplitDictionaryChoice(const QString& text);
 
 enum class OutcomeKind
 {
@@ -48,6 +61,7 @@ struct LookupOutcome
     bool fullText = false;       // the lookup ran as a full-text search
     bool show = false;           // EntryPage/ListPage: the definition window shows it now
     bool translateFirst = false; // Phrase: the settings ask for machine translation first
+    UnknownWords phraseWords{};  // Phrase: the words of the multi-word page
     THistoryRec history{};       // the history row of this lookup (written when historyId > 0)
     qint64 historyId = 0;
 

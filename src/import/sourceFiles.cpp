@@ -28,11 +28,14 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
-QByteArray ReadSourceFile(const QString& path)
+QByteArray ReadSourceFile(const QString& path, qint64 maxSize)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ImportError(u"Không đọc được file \""_s + path + u"\"."_s);
+    if (file.size() > maxSize)
+        throw ImportError(u"File \""_s + path + u"\" lớn hơn "_s + sizeText(maxSize) +
+                          u", quá lớn để nhập (file hỏng hoặc không phải từ điển)."_s);
     return file.readAll();
 }
 
@@ -106,7 +109,7 @@ QByteArray ReadMaybeCompressed(const QString& path, qint64 maxSize)
     if (path.endsWith(u".gz"_s, Qt::CaseInsensitive) ||
         path.endsWith(u".dz"_s, Qt::CaseInsensitive))
         return GunzipFile(path, maxSize);
-    return ReadSourceFile(path);
+    return ReadSourceFile(path, maxSize);
 }
 
 QString FirstExisting(const QString& base, const QStringList& suffixes)

@@ -8,13 +8,14 @@ namespace mivo {
 // Reading import sources. Every failure is an ImportError with a message for
 // the user naming the file.
 
-// The whole file; a missing or unreadable file is an ImportError.
-QByteArray ReadSourceFile(const QString& path);
-
-// Most a compressed source may expand to. Readers keep the expanded data in
-// memory for random access, so this bounds what a small crafted file can make
-// them allocate; 512 MiB is several times the largest real dictionaries.
+// Most a source may hold once expanded. Readers keep the data in memory for
+// random access, so this bounds what a crafted file can make them allocate;
+// 512 MiB is several times the largest real dictionaries.
 inline constexpr qint64 kMaxExpandedSize = qint64(512) << 20;
+
+// The whole file; a missing or unreadable file, or one larger than maxSize
+// bytes (refused before reading), is an ImportError.
+QByteArray ReadSourceFile(const QString& path, qint64 maxSize = kMaxExpandedSize);
 
 // The whole content of a gzip file (dictzip files are gzip files too), every
 // member of a multi-member file in turn, read and expanded piece by piece. A

@@ -118,6 +118,9 @@ UnknownWords CollectUnknownWords(TNodesDatabase& db, const QString& passage,
             continue;
         word = word.trimmed();
         accepted.append(word);
+        // Single words got here through a headword; a quoted run may be anything.
+        if (!HasSpace(word) || HasHeadword(db, word, dictionary))
+            ++result.known;
         result.passage += u'"' + word + u'"';
         // The separator follows the position in the sorted list, so the text
         // ends with ", " when the last items were skipped.

@@ -26,6 +26,10 @@ struct UnknownWords
     QStringList words{}; // not learned yet, in alphabetical order, each once
     QString passage{};   // the accepted words, each in double quotes, joined by ", "
     bool ran = false;    // false: the passage was empty (or a lone quote) and nothing changed
+    // Words of the passage the dictionary holds, learned or not. None: the
+    // passage is not English (or no word of it is known), and a page saying
+    // every word is learned would be wrong.
+    qsizetype known = 0;
 };
 
 // Splits passage into words (commas, spaces and control characters separate

@@ -5,6 +5,7 @@
 #include "render/bodyMarkup.h"
 #include "render/escape.h"
 #include "render/fallbackPages.h"
+#include "render/idiomLinks.h"
 #include "render/pageCommand.h"
 #include "render/pageHead.h"
 #include "render/pageText.h"

@@ -107,6 +107,7 @@ struct DictionaryWriter::Private
     Statement insertBook;
     Statement insertSource;
     Statement insertPicture;
+    Statement insertIrregular;
 
     Statement prepare(const QString& sql)
     {
@@ -139,6 +140,7 @@ struct DictionaryWriter::Private
         insertBook = Statement();
         insertSource = Statement();
         insertPicture = Statement();
+        insertIrregular = Statement();
         if (db) {
             sqlite3_close_v2(db);
             db = nullptr;
@@ -204,6 +206,8 @@ DictionaryWriter::DictionaryWriter(const QString& path, const QString& passPhras
             script += u"CREATE TABLE source (title TEXT);"_s;
         if (options.tables & Pix)
             script += u"CREATE TABLE pix (nid INTEGER, img BLOB);"_s;
+        if (options.tables & IrregularForms)
+            script += u"CREATE TABLE irregular_forms (form TEXT, base TEXT);"_s;
         ExecScript(d->db, script);
         d->insertNode = d->prepare(karaoke ? kInsertKaraoke : kInsertStandard);
     } catch (...) {
@@ -338,6 +342,15 @@ void DictionaryWriter::addPicture(qint32 nid, const QByteArray& img)
     st.step();
 }
 
+void DictionaryWriter::addIrregularForm(const QString& form, const QString& base)
+{
+    Statement& st = d->statement(d->insertIrregular, IrregularForms,
+                                 u"INSERT INTO irregular_forms (form, base) VALUES (?, ?)"_s);
+    bindText(st, 1, form);
+    bindText(st, 2, base);
+    st.step();
+}
+
 void DictionaryWriter::finish()
 {
     if (!d->db)
@@ -350,6 +363,7 @@ void DictionaryWriter::finish()
         d->insertBook = Statement();
         d->insertSource = Statement();
         d->insertPicture = Statement();
+        d->insertIrregular = Statement();
         // Indexes after the rows: one sort instead of a tree update per row.
         // The NOCASE index serves prefix LIKE (case-insensitive for ASCII),
         // the plain one the exact, case-sensitive title match.
@@ -357,6 +371,8 @@ void DictionaryWriter::finish()
                          u"CREATE INDEX nodes_title_nocase ON nodes(title COLLATE NOCASE);"_s;
         if (d->options.tables & Kodau)
             script += u"CREATE INDEX nodes_kodau_title ON nodes_kodau(title_kodau);"_s;
+        if (d->options.tables & IrregularForms)
+            script += u"CREATE INDEX irregular_forms_form ON irregular_forms(form);"_s;
         if (d->options.fullTextIndex)
             script += FullTextIndexScript();
         script += u"COMMIT;"_s;

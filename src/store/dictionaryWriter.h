@@ -46,12 +46,13 @@ public:
     enum Table : unsigned
     {
         NoTables = 0,
-        Kodau = 1,        // nodes_kodau (nid, title_kodau)
-        Idioms = 2,       // idioms, FTS3 (title, body)
-        WordFamilies = 4, // word_families (link_id, n, adj, v, adv)
-        Books = 8,        // books (title_vi, abbr_vi, abbr1, abbr2, abbr3, abbr_en, tag)
-        Source = 16,      // source (title)
-        Pix = 32,         // pix (nid, img)
+        Kodau = 1,           // nodes_kodau (nid, title_kodau)
+        Idioms = 2,          // idioms, FTS3 (title, body)
+        WordFamilies = 4,    // word_families (link_id, n, adj, v, adv)
+        Books = 8,           // books (title_vi, abbr_vi, abbr1, abbr2, abbr3, abbr_en, tag)
+        Source = 16,         // source (title)
+        Pix = 32,            // pix (nid, img)
+        IrregularForms = 64, // irregular_forms (form, base), indexed on form
     };
 
     struct Options
@@ -101,12 +102,16 @@ public:
                  const QString& tag);
     void addSource(const QString& title);
     void addPicture(qint32 nid, const QByteArray& img);
+    // One inflected form and its base; rows of one form are read in the
+    // order written.
+    void addIrregularForm(const QString& form, const QString& base);
 
     // Number of nodes rows written so far.
     qint64 entryCount() const;
 
     // Creates the indexes (nodes(title), nodes(title COLLATE NOCASE) for
-    // prefix LIKE, nodes_kodau(title_kodau), the full-text index unless
+    // prefix LIKE, nodes_kodau(title_kodau), irregular_forms(form), the
+    // full-text index unless
     // switched off), commits, closes and renames the
     // temporary file to the target. Throws StoreError (and removes the
     // temporary file) on failure.

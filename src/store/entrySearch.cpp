@@ -2,11 +2,14 @@
 
 #include "store/dictPaths.h"
 
+#include "config/log.h"
 #include "config/settings.h"
 #include "store/fullTextIndex.h"
 #include "store/nodesDatabase.h"
 #include "text/textHelpers.h"
 #include "text/vietnamese.h"
+
+#include <sqlite3.h>
 
 #include <array>
 
@@ -24,6 +27,22 @@ QString nodesOf(const QString& name)
     return u"SELECT nid, title, body, dict FROM "_s + SchemaIdentifier(name) + u".nodes WHERE "_s;
 }
 
+// SQLite refuses a LIKE pattern longer than its limit ("LIKE or GLOB pattern
+// too complex"). No headword or body of the shipped dictionaries comes near that
+// length, so such a search simply finds nothing.
+bool patternTooLong(const TNodesDatabase& db, const QString& pattern)
+{
+    constexpr int kSqliteDefaultLimit = 50000;
+    const int limit = db.handle() ? sqlite3_limit(db.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)
+                                  : kSqliteDefaultLimit;
+    const qsizetype bytes = pattern.toUtf8().size();
+    if (bytes <= limit)
+        return false;
+    WriteLog(u"Search pattern of "_s + QString::number(bytes) + u" bytes not run (limit "_s +
+             QString::number(limit) + u')');
+    return true;
+}
+
 } // namespace
 
 int FuzzyLimit()
@@ -36,6 +55,8 @@ TAutoTotal Suggest(TNodesDatabase& db, const QString& prefix, const QString& nam
 {
     const int n = settings::AutoTotal();
     TAutoTotal result(n);
+    if (patternTooLong(db, prefix + u'%'))
+        return result;
     Statement st = db.Prepare(u"SELECT title FROM "_s + SchemaIdentifier(name) + u".nodes "_s +
                               u" WHERE title LIKE ?  "_s + u" LIMIT "_s + QString::number(n));
     st.bindText(1, prefix + u'%');
@@ -72,6 +93,8 @@ TFuzzyTotal WildcardMatches(TNodesDatabase& db, const QString& text, const QStri
     } else {
         pattern += u'%';
     }
+    if (patternTooLong(db, pattern))
+        return {};
     const QString sql = nodesOf(name) + u" title LIKE ? "_s + u" LIMIT "_s + limit;
     return RunEntryQuery(db, sql, {pattern});
 }
@@ -94,6 +117,8 @@ std::optional<TFuzzyTotal> FullTextMatches(TNodesDatabase& db, const QString& te
             needle += u' ';
     }
     const QString pattern = u'%' + needle + u'%';
+    if (patternTooLong(db, pattern))
+        return TFuzzyTotal();
     const QString schema = SchemaIdentifier(name);
 
     // The index hands over candidate rows in nid order; the LIKE test below

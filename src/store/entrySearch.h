@@ -26,7 +26,9 @@ int FuzzyLimit();
 
 // Titles of dictionary name that start with prefix, in the order SQLite
 // returns them, at most AutoTotal. '%' and '_' typed by the user keep their LIKE
-// meaning. Throws StoreError when the dictionary is not attached.
+// meaning. Throws StoreError when the dictionary is not attached. A prefix
+// past SQLite's LIKE pattern limit (50000 bytes) finds nothing; so do the
+// patterns of the two searches below.
 TAutoTotal Suggest(TNodesDatabase& db, const QString& prefix, const QString& name);
 
 // Runs sql, whose columns are nid, title, body, dict and whose parameters get

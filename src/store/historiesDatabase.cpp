@@ -1,11 +1,18 @@
 #include "store/historiesDatabase.h"
 
+#include "config/log.h"
+#include "config/programFolder.h"
 #include "platform/dialogs.h"
 #include "platform/userName.h"
 #include "store/lookup.h"
 #include "store/nodeRec.h"
 #include "store/nodesDatabase.h"
+#include "store/storeFiles.h"
 #include "store/wordForms.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -15,8 +22,141 @@ namespace {
 
 const QString kLearned = u"rồi"_s;
 const QString kNotLearned = u"chưa"_s;
+const QString kMaxIdQuery = u"SELECT MAX(id) FROM histories LIMIT 1"_s;
+
+// Whether a failed read says the file is no readable history (no table
+// histories, damaged, keyed otherwise; SQLCipher reports a page it cannot
+// decrypt as "out of memory"), rather than a passing state of the file or the
+// disk that a renamed file would not mend.
+bool unreadableFile(const StoreError& error, const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0)
+        return true;
+    switch (error.code()) {
+    case 3:  // SQLITE_PERM
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+    case 8:  // SQLITE_READONLY
+    case 9:  // SQLITE_INTERRUPT
+    case 10: // SQLITE_IOERR
+    case 13: // SQLITE_FULL
+        return false;
+    default:
+        return true;
+    }
+}
+
+QString asidePath(const QString& path)
+{
+    const QString base =
+        path + u".damaged-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-hhmmss"_s);
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = base + u'-' + QString::number(n);
+    return candidate;
+}
 
 } // namespace
+
+bool THistoriesDatabase::RenewIfUnreadable(Dialogs& dialogs, bool onBadge)
+{
+    try {
+        QueryValue(kMaxIdQuery);
+        return true;
+    } catch (const StoreError& e) {
+        WriteLog(u"History store unreadable ("_s + fileName() + u"): "_s + e.message());
+        Close();
+        if (!unreadableFile(e, fileName()))
+            return false;
+    }
+    return renewFile(dialogs, onBadge);
+}
+
+bool THistoriesDatabase::renewFile(Dialogs& dialogs, bool onBadge)
+{
+    const QString path = fileName();
+    QString aside;
+    if (QFileInfo::exists(path)) {
+        aside = asidePath(path);
+        if (!QFile::rename(path, aside)) {
+            WriteLog(u"History file could not be set aside: "_s + path);
+            return false;
+        }
+    }
+    const auto readable = [this] {
+        try {
+            QueryValue(kMaxIdQuery);
+            return true;
+        } catch (const StoreError& e) {
+            WriteLog(u"New history file unreadable: "_s + e.message());
+            Close();
+            return false;
+        }
+    };
+    // What stands at path now is a copy of ours, free to replace.
+    const QString pristine = ProgramFolder() + u"dic/history.dat"_s;
+    bool renewed = false;
+    if (QFileInfo(pristine).isFile() && QFileInfo(pristine).size() > 0 &&
+        QFileInfo(pristine).absoluteFilePath() != QFileInfo(path).absoluteFilePath() &&
+        QFile::copy(pristine, path)) {
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadOwner);
+        renewed = readable();
+        if (!renewed)
+            QFile::remove(path);
+    }
+    if (!renewed) {
+        try {
+            CreateHistoryFile(path, key());
+            renewed = readable();
+        } catch (const StoreError& e) {
+            WriteLog(u"No new history file: "_s + e.message());
+        }
+    }
+    // Without a new file the old one goes back: a start without any history
+    // file would stop the program.
+    if (!renewed && !aside.isEmpty()) {
+        QFile::remove(path);
+        QFile::rename(aside, path);
+    }
+    QString text;
+    if (!renewed)
+        text = u"Không tạo được tệp lịch sử tra từ mới (history.dat). Lịch sử tra từ sẽ "
+               u"không được ghi; chi tiết trong Mivo.log."_s;
+    else if (aside.isEmpty())
+        text = u"Không tìm thấy tệp lịch sử tra từ (history.dat). Mivo đã tạo tệp mới."_s;
+    else
+        text = u"Tệp lịch sử tra từ (history.dat) bị hỏng hoặc không đọc được. Mivo đã đổi tên "
+               u"nó thành "_s +
+               QFileInfo(aside).fileName() + u" (không xóa) và dùng một tệp lịch sử mới."_s;
+    if (renewed)
+        WriteLog(u"History file renewed: "_s + path +
+                 (aside.isEmpty() ? QString() : u", old file "_s + aside));
+    if (onBadge)
+        dialogs.showStatus(text, renewed ? StatusTone::Warning : StatusTone::Error);
+    else
+        dialogs.showMessage(renewed ? MessageKind::Warning : MessageKind::Error, text);
+    if (!renewed)
+        m_writeFailureReported = true;
+    return renewed;
+}
+
+void THistoriesDatabase::reportWriteFailure(Dialogs& dialogs, const StoreError& error)
+{
+    WriteLog(u"History row not written ("_s + fileName() + u"): "_s + error.message());
+    if (m_writeFailureReported)
+        return;
+    m_writeFailureReported = true;
+    QString reason;
+    if (error.code() == 8) // SQLITE_READONLY
+        reason = u" (thư mục dữ liệu chỉ cho đọc)"_s;
+    else if (error.code() == 13) // SQLITE_FULL
+        reason = u" (đĩa đã đầy)"_s;
+    dialogs.showStatus(u"Không ghi được lịch sử tra từ"_s + reason +
+                           u". Tra từ vẫn dùng bình thường; chi tiết trong Mivo.log."_s,
+                       StatusTone::Error);
+}
 
 qint64 THistoriesDatabase::AddHistory(const THistoryRec& rec, Dialogs& dialogs)
 {
@@ -26,11 +166,23 @@ qint64 THistoriesDatabase::AddHistory(const THistoryRec& rec, Dialogs& dialogs)
 
     QString maxId;
     try {
-        maxId = QueryValue(u"SELECT MAX(id) FROM histories LIMIT 1"_s);
-    } catch (const StoreError&) {
-        dialogs.showMessage(MessageKind::Error, u"File "_s + fileName() + u" is corrupted!"_s +
-                                                    u"\n\r"_s + u"Bạn vui lòng cài lại Mivo."_s);
-        return 0;
+        maxId = QueryValue(kMaxIdQuery);
+    } catch (const StoreError& e) {
+        Close();
+        // After a reported failure the file is not renamed again at every lookup.
+        const bool renewed =
+            !m_writeFailureReported && unreadableFile(e, fileName()) && renewFile(dialogs, true);
+        if (!renewed) {
+            reportWriteFailure(dialogs, e);
+            return 0;
+        }
+        try {
+            maxId = QueryValue(kMaxIdQuery);
+        } catch (const StoreError& again) {
+            Close();
+            reportWriteFailure(dialogs, again);
+            return 0;
+        }
     }
     const qint64 id = (maxId.isEmpty() ? 0 : maxId.toLongLong()) + 1;
 
@@ -46,13 +198,15 @@ qint64 THistoriesDatabase::AddHistory(const THistoryRec& rec, Dialogs& dialogs)
             .bindText(6, rec.note)
             .bindText(7, CurrentUserName());
         st.step();
-    } catch (...) {
+    } catch (const StoreError& e) {
         Close();
-        throw;
+        reportWriteFailure(dialogs, e);
+        return 0;
     }
     // Closing after each insertion lets another program (or a synchronised
     // copy of the data directory) see the row at once.
     Close();
+    m_writeFailureReported = false;
     m_position = id;
     return id;
 }

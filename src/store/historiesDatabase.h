@@ -34,10 +34,21 @@ class THistoriesDatabase : public TMivoDatabase
 public:
     // Appends a lookup with id MAX(id) + 1 and returns that id, which becomes
     // the history position. Exhaustive-search requests (title holding ":v") and
-    // grammar pages are not recorded: 0. A history file that cannot be read
-    // shows the "is corrupted!" box through dialogs and gives 0. The store is
-    // closed after the insert, also when the insert throws.
+    // grammar pages are not recorded: 0. Never throws: a history file that
+    // cannot be read is renewed first (RenewIfUnreadable); a row that cannot be
+    // written (read-only folder, full disk) gives 0, goes to the log, and is
+    // reported once on the status badge until a row is written again. The
+    // store is closed after the insert.
     qint64 AddHistory(const THistoryRec& rec, Dialogs& dialogs);
+
+    // A missing, empty or unreadable (damaged, keyed otherwise) history file is
+    // renamed to history.dat.damaged-<time> (never deleted) and replaced by the
+    // pristine one of the program folder, or a new empty one; the user is told
+    // through dialogs (a box, or the status badge when onBadge). When no new
+    // file can be written (a full disk) the old one is put back. True when the
+    // store reads now; false, without a message, when it cannot be read for
+    // other reasons (busy) or cannot be set aside (read-only folder).
+    bool RenewIfUnreadable(Dialogs& dialogs, bool onBadge = false);
 
     // Up to five random not-learned rows as title + "|" + note.
     QStringList RandomUnlearned();
@@ -73,10 +84,13 @@ public:
     void setHistoryPosition(qint64 position) { m_position = position; }
 
 private:
+    bool renewFile(Dialogs& dialogs, bool onBadge);
+    void reportWriteFailure(Dialogs& dialogs, const StoreError& error);
     void lookUpRow(TNodesDatabase& nodes, const QString& title, const QString& dicName,
                    TNodeRec& entry);
 
     qint64 m_position = 0;
+    bool m_writeFailureReported = false;
 };
 
 } // namespace mivo

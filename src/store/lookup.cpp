@@ -84,7 +84,8 @@ void Lookup(TNodesDatabase& db, const QString& word, const QString& name, TNodeR
     const QString file = DictFileName(name);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    db.EnsureAttached(name);
+    if (!db.EnsureAttached(name))
+        return;
     if (name == u"Bible"_s) {
         ScriptureLookup(db, word, entry);
         return;
@@ -115,7 +116,8 @@ void LookupAuto(TNodesDatabase& db, const QString& word, TNodeRec& entry)
 
 bool HasHeadword(TNodesDatabase& db, const QString& word, const QString& name)
 {
-    db.EnsureAttached(name);
+    if (!db.EnsureAttached(name))
+        return false;
     Statement st = db.Prepare(u"SELECT nid FROM "_s + SchemaIdentifier(name) +
                               u".nodes WHERE title = ? LIMIT 1"_s);
     st.bindText(1, word);

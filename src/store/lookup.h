@@ -13,8 +13,9 @@ class TNodesDatabase;
 // headword without diacritics (nodes_kodau); "Bible" reads scripture references
 // (ScriptureLookup). Writes nothing when the dictionary file is missing; found
 // means a non-empty entry.title afterwards. Fields not read from the store keep
-// the caller's values. Throws StoreError when the dictionary file exists but the
-// store cannot read it (not attached, damaged).
+// the caller's values; so does a dictionary found damaged when it was attached
+// (EnsureAttached). Throws StoreError when the dictionary file exists but the
+// store cannot read it otherwise (not attached, damaged past its schema).
 void Lookup(TNodesDatabase& db, const QString& word, const QString& name, TNodeRec& entry);
 
 // The lookup of the "Auto" pseudo-dictionary: Lookup in each dictionary of the
@@ -22,7 +23,8 @@ void Lookup(TNodesDatabase& db, const QString& word, const QString& name, TNodeR
 // title; entry.dic_name then names that dictionary.
 void LookupAuto(TNodesDatabase& db, const QString& word, TNodeRec& entry);
 
-// True when dictionary name has a headword exactly word with a non-zero nid.
+// True when dictionary name has a headword exactly word with a non-zero nid;
+// false for a dictionary found damaged.
 bool HasHeadword(TNodesDatabase& db, const QString& word, const QString& name);
 
 // The headword of the entry nid + 1 (nid - 1) of dictionary name; "" when none.

@@ -29,6 +29,7 @@ public:
     QString fileName() const { return m_fileName; }
     // The pass phrase, applied as the UTF-8 bytes of the text; empty: no key.
     void setKey(const QString& passPhrase) { m_key = passPhrase; }
+    QString key() const { return m_key; }
 
     // True when the connection now open was keyed with a derived key
     // remembered from an earlier open (see DerivedKeyCache), not by deriving it.

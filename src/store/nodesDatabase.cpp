@@ -1,11 +1,15 @@
 #include "store/nodesDatabase.h"
 
 #include "config/fileCopy.h"
+#include "config/log.h"
+#include "config/mivoError.h"
 #include "config/programFolder.h"
 #include "platform/dialogs.h"
 #include "store/dictPaths.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -21,6 +25,31 @@ const QString kPersonal = u"Cá nhân"_s;
 bool fileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// Size and change time: a damaged file is tried again only once it changed.
+QString fileState(const QString& path)
+{
+    const QFileInfo info(path);
+    return QString::number(info.size()) + u'/' +
+           QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+// Names a dictionary file cannot take: the store's own schemas and "Auto".
+bool reservedName(const QString& name)
+{
+    static const QStringList reserved{u"Auto"_s,    u"mivo"_s, u"Vocabulary"_s,
+                                      u"Learned"_s, u"main"_s, u"temp"_s};
+    for (const QString& r : reserved) {
+        if (name.compare(r, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void dropFromList(const QString& name)
+{
+    DictionaryList().removeIf([&](const TDictRec& rec) { return rec.name == name; });
 }
 
 } // namespace
@@ -60,22 +89,142 @@ bool TNodesDatabase::IsAttached(const QString& name)
     return false;
 }
 
+bool TNodesDatabase::attachChecked(const QString& path, const QString& name, Dialogs* dialogs)
+{
+    const QString state = fileState(path);
+    const auto known = m_unreadable.constFind(name);
+    if (known != m_unreadable.cend() && *known == state) {
+        dropFromList(name);
+        return false;
+    }
+    QString detail;
+    try {
+        // ATTACH reads the new schema; a damaged file fails here or below.
+        Attach(path, name);
+        try {
+            if (QueryValue(u"SELECT count(*) FROM "_s + SchemaIdentifier(name) +
+                           u".sqlite_master WHERE type = 'table' AND name = 'nodes'"_s) == u"1"_s) {
+                m_unreadable.remove(name);
+                return true;
+            }
+            detail = u"no table nodes"_s;
+        } catch (const StoreError& e) {
+            detail = e.message();
+        }
+        Detach(name);
+    } catch (const StoreError& e) {
+        if (detail.isEmpty())
+            detail = e.message();
+    }
+    m_unreadable.insert(name, state);
+    dropFromList(name);
+    WriteLog(u"Dictionary "_s + name + u" left out ("_s + path + u"): "_s + detail);
+    if (dialogs) {
+        dialogs->showMessage(MessageKind::Warning,
+                             u"Từ điển \""_s + name +
+                                 u"\" bị hỏng hoặc không đọc được nên tạm thời không dùng. "
+                                 u"Các từ điển khác vẫn dùng bình thường."_s);
+    }
+    return false;
+}
+
+bool TNodesDatabase::dropMissingFromList(Dialogs& dialogs)
+{
+    bool changed = false;
+    const TDictTotal entries = DictionaryList();
+    for (const TDictRec& rec : entries) {
+        if (DictionaryAvailable(rec.name)) {
+            // Gone again later: worth telling again.
+            m_reportedMissing.remove(rec.name);
+            continue;
+        }
+        dropFromList(rec.name);
+        changed = true;
+        if (m_reportedMissing.contains(rec.name))
+            continue;
+        m_reportedMissing.insert(rec.name);
+        dialogs.showMessage(MessageKind::Information,
+                            u"Từ điển "_s + rec.name +
+                                u" không có trong thư mục \"dic\". Mivo tạm bỏ qua từ điển này "
+                                u"và dùng lại nó, với vị trí và cách hiện như cũ, khi file trở "
+                                u"lại."_s);
+    }
+    return changed;
+}
+
+int TNodesDatabase::RegisterReturnedDictionaries(Dialogs& dialogs)
+{
+    QStringList known;
+    {
+        Statement st = Prepare(u"SELECT name FROM dicts"_s);
+        while (st.step() == StepResult::Row)
+            known.append(st.columnText(0).remove(u'"').toLower());
+    }
+    int listed =
+        QueryValue(u"SELECT count(*) FROM dicts WHERE visible = '1' AND name <> ?"_s, {u"Auto"_s})
+            .toInt();
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kSettledFileSeconds);
+    int added = 0;
+    for (const QString& file : ScannedDicFiles()) {
+        const QString fileName = QFileInfo(file).fileName();
+        const QString name = fileName.chopped(4);
+        if (name.isEmpty() || name.contains(u'"') || reservedName(name) ||
+            known.contains(name.toLower()))
+            continue;
+        const QString path = DictFileName(name);
+        if (path.isEmpty() || QFileInfo(path).fileName() != fileName ||
+            QFileInfo(path).lastModified() > settled)
+            continue;
+        if (listed >= DictionaryLimit(*this)) {
+            WriteLog(u"No catalogue place for dictionary file "_s + path);
+            break;
+        }
+        if (!IsAttached(name) && !attachChecked(path, name, &dialogs))
+            continue;
+        const QString entries =
+            QueryValue(u"SELECT count(*) FROM "_s + SchemaIdentifier(name) + u".nodes"_s);
+        Exec(u"INSERT INTO dicts (did, name, built_in, num, visible, ord) VALUES ("
+             u"(SELECT IFNULL(MAX(did), 0) + 1 FROM dicts), ?1, 0, ?2, 1, "
+             u"(SELECT IFNULL(MAX(ord), 0) + 1 FROM dicts))"_s,
+             {name, entries});
+        WriteLog(u"Dictionary file without catalogue row registered again: "_s + path);
+        known.append(name.toLower());
+        ++listed;
+        ++added;
+    }
+    return added;
+}
+
+void TNodesDatabase::LoadDictionaryList(Dialogs& dialogs)
+{
+    try {
+        RegisterReturnedDictionaries(dialogs);
+    } catch (const StoreError& e) {
+        // A read-only main store: the files are registered at a later start.
+        WriteLog(u"Dictionary files not registered: "_s + e.message());
+    }
+    DictionaryList() = LoadCatalogue();
+    dropMissingFromList(dialogs);
+}
+
 void TNodesDatabase::AttachDictionaries(Dialogs& dialogs)
 {
-    // 1. The dictionaries of the list; the first failure ends the loop.
+    // 1. The dictionaries of the list; one that fails is skipped, not the rest.
     const TDictTotal entries = DictionaryList();
     for (const TDictRec& rec : entries) {
         QString name = rec.name;
         name.remove(u'"');
         const QString path = DictFileName(name);
+        if (name == u"mivo"_s || !fileExists(path))
+            continue;
         try {
-            if (name != u"mivo"_s && fileExists(path) && !IsAttached(name))
-                Attach(path, name);
+            if (IsAttached(name))
+                continue;
         } catch (const StoreError& e) {
-            dialogs.showMessage(MessageKind::Error,
-                                u"Lỗi hệ thống: "_s + e.message() + u". "_s + path);
+            dialogs.showMessage(MessageKind::Error, ReportError(e));
             break;
         }
+        attachChecked(path, name, &dialogs);
     }
 
     // 2. Core vocabulary, copied from the pristine file when missing.
@@ -101,21 +250,23 @@ void TNodesDatabase::AttachDictionaries(Dialogs& dialogs)
         Attach(learned, u"Learned"_s);
 }
 
-void TNodesDatabase::EnsureAttached(const QString& name)
+bool TNodesDatabase::EnsureAttached(const QString& name)
 {
     if (!m_attachOnDemand)
-        return;
-    const TDictTotal& list = DictionaryList();
-    const bool listed = std::any_of(list.cbegin(), list.cend(),
-                                    [&](const TDictRec& rec) { return rec.name == name; });
-    if (!listed || name == u"mivo"_s)
-        return;
-    const QString path = DictFileName(name);
+        return !m_unreadable.contains(name);
     try {
-        if (fileExists(path) && !IsAttached(name))
-            Attach(path, name);
+        const TDictTotal& list = DictionaryList();
+        const bool listed = std::any_of(list.cbegin(), list.cend(),
+                                        [&](const TDictRec& rec) { return rec.name == name; });
+        const QString path = DictFileName(name);
+        if (IsAttached(name))
+            return true;
+        if (!listed || name == u"mivo"_s || !fileExists(path))
+            return false;
+        return attachChecked(path, name, m_dialogs);
     } catch (const StoreError&) {
         // Not attached: the lookup that asked finds nothing there.
+        return false;
     }
 }
 
@@ -164,41 +315,25 @@ bool TNodesDatabase::IsRemovable(const QString& name)
     return QueryValue(u"SELECT built_in FROM dicts where name=?"_s, {name}) != u"1"_s;
 }
 
-bool TNodesDatabase::deleteCatalogueRow(const QString& name)
-{
-    Exec(u"DELETE FROM dicts WHERE name=?"_s, {name});
-    return changes() > 0;
-}
-
 bool TNodesDatabase::RepairCatalogue(Dialogs& dialogs)
 {
-    bool deleted = false;
-    const TDictTotal entries = DictionaryList();
-    for (const TDictRec& rec : entries) {
-        if (DictionaryAvailable(rec.name) || !IsRemovable(rec.name))
-            continue;
-        dialogs.showMessage(MessageKind::Information,
-                            u"Từ điển "_s + rec.name +
-                                u" không có trong thư mục \"dic\". Nó sẽ bị xóa khỏi MIVOdic."_s);
-        if (deleteCatalogueRow(rec.name))
-            deleted = true;
-        if (rec.name == m_currentDictionary || rec.name == CurrentDictionary())
-            SetCurrentDictionary(kAuto);
-    }
+    const bool changed = dropMissingFromList(dialogs);
 
     // The current dictionary may be hidden, so not in the list, and gone too.
     QString current = CurrentDictionary();
     if (current.isEmpty())
         current = m_currentDictionary;
-    if (!current.isEmpty() && !DictionaryAvailable(current) && IsRemovable(current)) {
-        if (deleteCatalogueRow(current))
-            deleted = true;
-        SetCurrentDictionary(kAuto);
+    if (!current.isEmpty() && current != kAuto &&
+        (!DictionaryAvailable(current) || !EnsureAttached(current))) {
+        try {
+            SetCurrentDictionary(kAuto);
+        } catch (const StoreError& e) {
+            // A read-only main store: this run uses "Auto" all the same.
+            WriteLog(e.message());
+            m_currentDictionary = kAuto;
+        }
     }
-
-    if (deleted)
-        DictionaryList() = LoadCatalogue();
-    return deleted;
+    return changed;
 }
 
 } // namespace mivo

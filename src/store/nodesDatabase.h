@@ -3,6 +3,8 @@
 #include "store/catalogue.h"
 #include "store/mivoDatabase.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace mivo {
@@ -22,21 +24,45 @@ public:
     // True when a schema of that (trimmed) name is attached.
     bool IsAttached(const QString& name);
 
+    // The dictionary list for this run, after ScanDicFolder: registers the
+    // dictionary files of dic/ that have no catalogue row
+    // (RegisterReturnedDictionaries), loads the catalogue, and leaves the rows
+    // whose files are missing out of the list (telling the user once per file
+    // and run). Catalogue rows are never deleted here: a file that comes back
+    // is used again in its place, with its visibility.
+    void LoadDictionaryList(Dialogs& dialogs);
+
+    // Gives a catalogue row (visible, after the last place) to each scanned
+    // dictionary file without one that reads as a dictionary and was last
+    // written more than kSettledFileSeconds ago (an import publishes its file
+    // just before its row). Within the dictionary limit; returns how many.
+    int RegisterReturnedDictionaries(Dialogs& dialogs);
+    static constexpr qint64 kSettledFileSeconds = 30;
+
     // Attaches every dictionary of the dictionary list whose file exists and
     // that is not attached yet, then Vocabulary and Learned (copying pristine
-    // files from the program folder when missing). Problems are shown through
-    // dialogs; an attach failure of a user file throws StoreError.
+    // files from the program folder when missing). A dictionary that cannot be
+    // attached or read is left out of the list with one message naming it
+    // (again only once the file changes); the others are attached. Other
+    // problems are shown through dialogs; an attach failure of a user file
+    // throws StoreError.
     void AttachDictionaries(Dialogs& dialogs);
 
     // On demand (terminal lookups that read one or two dictionaries): nothing is
     // attached up front; EnsureAttached attaches a dictionary of the list the
     // first time a lookup needs it. Off (the windows): everything is attached
-    // by AttachDictionaries and EnsureAttached does nothing.
-    void setAttachOnDemand(bool onDemand) { m_attachOnDemand = onDemand; }
+    // by AttachDictionaries and EnsureAttached attaches nothing. dialogs hears
+    // of a damaged dictionary found on demand.
+    void setAttachOnDemand(bool onDemand, Dialogs* dialogs = nullptr)
+    {
+        m_attachOnDemand = onDemand;
+        m_dialogs = dialogs;
+    }
     // With attaching on demand: attaches dictionary name when it is in the
-    // dictionary list, has its file and is not attached yet. Never throws (a
-    // dictionary that cannot be attached is then simply not there).
-    void EnsureAttached(const QString& name);
+    // dictionary list, has its file and is not attached yet. False when name
+    // cannot be read now: found damaged (then left out of the list, with one
+    // message), or, on demand, not attached. Never throws.
+    bool EnsureAttached(const QString& name);
 
     // Detaches every schema but main, then closes the store (also on failure).
     void DetachAll();
@@ -51,17 +77,24 @@ public:
     // False for "Cá nhân" and for a catalogue row with built_in 1.
     bool IsRemovable(const QString& name);
 
-    // Removes the catalogue rows of removable dictionaries whose files are gone,
-    // telling the user about each one of the dictionary list; the current
-    // dictionary falls back to "Auto" when its row goes. Reloads the dictionary
-    // list and returns true when rows were deleted.
+    // Leaves the dictionaries whose files are gone out of the dictionary list
+    // (one message per file and run; the catalogue rows stay) and falls back to
+    // "Auto" when the current dictionary cannot be read. True when the list
+    // changed.
     bool RepairCatalogue(Dialogs& dialogs);
 
 private:
-    bool deleteCatalogueRow(const QString& name);
+    // Attaches path as name and reads its schema; a file that fails is
+    // detached again, left out of the list and reported (once per file state).
+    bool attachChecked(const QString& path, const QString& name, Dialogs* dialogs);
+    bool dropMissingFromList(Dialogs& dialogs);
 
     QString m_currentDictionary = QStringLiteral("Auto");
     bool m_attachOnDemand = false;
+    Dialogs* m_dialogs = nullptr;
+    QSet<QString> m_reportedMissing;
+    // Dictionaries found damaged, with the size and time of the file then.
+    QHash<QString, QString> m_unreadable;
 };
 
 } // namespace mivo

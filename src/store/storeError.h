@@ -14,6 +14,11 @@ public:
         : MivoError(userMessageFor(code), message), m_code(code)
     {
     }
+    // For faults the general sentences would describe wrongly.
+    StoreError(QString userMessage, const QString& message, int code)
+        : MivoError(std::move(userMessage), message), m_code(code)
+    {
+    }
     int code() const { return m_code; }
 
 private:

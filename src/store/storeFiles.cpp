@@ -23,9 +23,10 @@ namespace {
 
 const QString kPersonalDictionary = u"Cá nhân"_s;
 
+// These texts are written for the user already.
 [[noreturn]] void fail(const QString& message)
 {
-    throw StoreError(message);
+    throw StoreError(message, message, 0);
 }
 
 void requireAbsent(const QString& path)

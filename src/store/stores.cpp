@@ -33,7 +33,7 @@ void Stores::registerFullText()
 void Stores::loadAndAttach(Dialogs& dialogs)
 {
     ScanDicFolder();
-    DictionaryList() = m_nodes.LoadCatalogue();
+    m_nodes.LoadDictionaryList(dialogs);
     try {
         m_nodes.AttachDictionaries(dialogs);
     } catch (const StoreError&) {
@@ -50,27 +50,32 @@ bool Stores::OpenStores(Dialogs& dialogs, Attach attach)
     m_nodes.setFileName(paths.mainStoreFile);
     m_histories.setFileName(paths.historyFile);
     m_histories.setKey(settings::StoreKey());
-    if (attach == Attach::All)
+    if (attach == Attach::All) {
         m_histories.Open();
+        // An empty or damaged history is set aside now, not at the first lookup.
+        m_histories.RenewIfUnreadable(dialogs);
+    }
     openKeyed(m_nodes);
     registerFullText();
 
     // The sound store and the drill program's store open here, once they exist.
 
-    m_nodes.setAttachOnDemand(attach == Attach::OnDemand);
-    if (attach == Attach::All) {
-        loadAndAttach(dialogs);
-    } else {
-        ScanDicFolder();
-        DictionaryList() = m_nodes.LoadCatalogue();
-    }
-
+    // Checked before the list is loaded, which would report the file missing too.
     if (!QFileInfo(DictFileName(u"Cá nhân"_s)).isFile()) {
         dialogs.showMessage(MessageKind::Error,
                             u"Từ điển \"Cá nhân.dic\" đã bị xóa. Bạn vui lòng cài lại MIVOdic! "_s +
                                 u"\n\r"_s + u"Liên hệ "_s + settings::VendorUrl() +
                                 u" để biết thêm thông tin."_s);
         return false;
+    }
+
+    m_nodes.setAttachOnDemand(attach == Attach::OnDemand,
+                              attach == Attach::OnDemand ? &dialogs : nullptr);
+    if (attach == Attach::All) {
+        loadAndAttach(dialogs);
+    } else {
+        ScanDicFolder();
+        m_nodes.LoadDictionaryList(dialogs);
     }
     return true;
 }
@@ -83,6 +88,7 @@ void Stores::ReopenStores(Dialogs& dialogs)
     m_histories.setFileName(HistoryFileName());
     openKeyed(m_nodes);
     openKeyed(m_histories);
+    m_histories.RenewIfUnreadable(dialogs);
     registerFullText();
     loadAndAttach(dialogs);
 }

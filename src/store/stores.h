@@ -45,7 +45,7 @@ public:
 private:
     void openKeyed(TMivoDatabase& store);
     void registerFullText();
-    // Scan, load the catalogue into the dictionary list, attach (errors ignored).
+    // Scan, load the dictionary list, attach (errors ignored).
     void loadAndAttach(Dialogs& dialogs);
 
     TNodesDatabase m_nodes;

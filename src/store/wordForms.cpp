@@ -1,6 +1,6 @@
 #include "store/wordForms.h"
 
-#include "render/pageCommand.h"
+#include "store/irregularForms.h"
 #include "store/lookup.h"
 #include "store/nodesDatabase.h"
 #include "text/textHelpers.h"
@@ -109,7 +109,13 @@ QString baseFormOf(TNodesDatabase& db, QString& w)
 
 QString BaseForm(TNodesDatabase& db, const QString& word)
 {
-    if (HasSpace(word) || IsVietnameseText(word, u"Auto"_s) || word.size() < 4)
+    if (IsVietnameseText(word, u"Auto"_s))
+        return word;
+    // Irregular forms first, short ones too (had, men): the suffix rules would
+    // only guess (better → bet).
+    if (std::optional<QString> base = IrregularBase(db, word.trimmed()))
+        return *base;
+    if (HasSpace(word) || word.size() < 4)
         return word;
     QString w = word.trimmed();
     if (w.size() < 4)
@@ -119,38 +125,6 @@ QString BaseForm(TNodesDatabase& db, const QString& word)
     } catch (const StoreError&) {
         return w.trimmed();
     }
-}
-
-QString IdiomLinks(TNodesDatabase& db, const QString& word, int count)
-{
-    if (word.contains(u"Có phải bạn muốn tìm?"_s) || count <= 0)
-        return u""_s;
-    Statement st =
-        db.Prepare(u"SELECT title, body FROM AVA.idioms WHERE title MATCH  ? AND title <> ? "_s);
-    // A statement that cannot be prepared (no AVA, no idioms table) is an error of
-    // the store; a word the full-text engine rejects as a query only finds nothing.
-    st.bindText(1, word);
-    st.bindText(2, word);
-    QString links;
-    try {
-        while (st.step() == StepResult::Row) {
-            const QString title = st.columnText(0);
-            const QString command =
-                FormatPageCommand(WordCommand(title, u"AVA"_s, WordLoad::FromMemory));
-            QString b = StripTags(st.columnText(1));
-            b.replace(u'"', u'\'');
-            links += u"<a class=\"idiom_text\" href=\"javascript:void(0);\" onclick=\""_s +
-                     ShowUrlInAttribute(command, u'"') + u"\" title=\""_s + b + u"\">"_s + title +
-                     u", </a>"_s;
-        }
-    } catch (const StoreError&) {
-        return u""_s;
-    }
-    if (!links.isEmpty()) {
-        links.chop(6); // the last ", </a>"
-        links += u"</a>"_s;
-    }
-    return links;
 }
 
 QString WordFamily(TNodesDatabase& db, qint32 linkId)

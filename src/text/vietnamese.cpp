@@ -84,7 +84,7 @@ bool IsVietnameseText(const QString& word, const QString& dictionaryName)
     return false;
 }
 
-QString NormalizeQuery(const QString& text)
+QString NormalizeQuery(const QString& text, DigitEnds digits)
 {
     QString s = text;
     s.remove(u'"');
@@ -115,7 +115,7 @@ QString NormalizeQuery(const QString& text)
 
     // Digits glued to a word ("abc123") are noise from the captured text, but a pure
     // number or a two-character word such as "a1" stays as it is.
-    if (!IsNumber(s)) {
+    if (digits == DigitEnds::Strip && !IsNumber(s)) {
         s = s.trimmed();
         if (s.size() > 2) {
             while (!s.isEmpty() && isDigit(s.back()))

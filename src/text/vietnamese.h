@@ -18,8 +18,14 @@ bool IsVietnameseText(const QString& word, const QString& dictionaryName);
 
 // The form of a word used for lookups and storage: quotes, edge punctuation, double
 // spaces, a final dot, edge apostrophes and digits glued to words are removed;
-// Vietnamese text is lower-cased.
-QString NormalizeQuery(const QString& text);
+// Vietnamese text is lower-cased. DigitEnds::Keep leaves digits at the ends
+// alone: the text as typed, for headwords such as "B-52" or a scripture reference.
+enum class DigitEnds
+{
+    Strip,
+    Keep,
+};
+QString NormalizeQuery(const QString& text, DigitEnds digits = DigitEnds::Strip);
 
 // NormalizeQuery without any space or apostrophe.
 QString CompactKey(const QString& text);

@@ -18,14 +18,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Polls a command for up to 30 seconds.
-wait_for() {
-    for _ in $(seq 300); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
 
 export MIVO_PROGRAM_DIR=$work/program
 export XDG_RUNTIME_DIR=$work/run

@@ -185,6 +185,8 @@ QString FixtureBuilder::addDictionary(const DictionaryFixture& dictionary)
         options.tables |= DictionaryWriter::Source;
     if ((dictionary.tables & PixTable) || !dictionary.pictures.isEmpty())
         options.tables |= DictionaryWriter::Pix;
+    if ((dictionary.tables & IrregularFormsTable) || !dictionary.irregularForms.isEmpty())
+        options.tables |= DictionaryWriter::IrregularForms;
 
     QFile::remove(path);
     try {
@@ -225,6 +227,8 @@ QString FixtureBuilder::addDictionary(const DictionaryFixture& dictionary)
             w.addSource(s);
         for (const PictureEntry& p : dictionary.pictures)
             w.addPicture(p.nid, p.img);
+        for (const IrregularFormEntry& f : dictionary.irregularForms)
+            w.addIrregularForm(f.form, f.base);
         w.finish();
     } catch (const StoreError& e) {
         throw FixtureError(path + u": "_s + e.message());

@@ -71,17 +71,24 @@ struct PictureEntry
     QByteArray img{};
 };
 
+struct IrregularFormEntry
+{
+    QString form{};
+    QString base{};
+};
+
 // Optional tables of a dictionary file. A table is created when its flag is set
 // or when the dictionary fixture holds rows for it.
 enum DictionaryTable : unsigned
 {
     NoExtraTables = 0,
-    KodauTable = 1,        // nodes_kodau (nid, title_kodau)
-    IdiomsTable = 2,       // idioms, FTS3 (title, body)
-    WordFamiliesTable = 4, // word_families (link_id, n, adj, v, adv)
-    BooksTable = 8,        // books (title_vi, abbr_vi, abbr1, abbr2, abbr3, abbr_en, tag)
-    SourceTable = 16,      // source (title)
-    PixTable = 32,         // pix (nid, img)
+    KodauTable = 1,           // nodes_kodau (nid, title_kodau)
+    IdiomsTable = 2,          // idioms, FTS3 (title, body)
+    WordFamiliesTable = 4,    // word_families (link_id, n, adj, v, adv)
+    BooksTable = 8,           // books (title_vi, abbr_vi, abbr1, abbr2, abbr3, abbr_en, tag)
+    SourceTable = 16,         // source (title)
+    PixTable = 32,            // pix (nid, img)
+    IrregularFormsTable = 64, // irregular_forms (form, base)
 };
 
 enum class NodesLayout
@@ -112,6 +119,7 @@ struct DictionaryFixture
     QList<BookEntry> books{};
     QStringList sources{};
     QList<PictureEntry> pictures{};
+    QList<IrregularFormEntry> irregularForms{};
     // The catalogue row written by the next writeMainStore(); its name is the
     // dictionary name. listed = false writes the file only.
     bool listed = true;

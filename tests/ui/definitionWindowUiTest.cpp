@@ -385,6 +385,44 @@ TEST_F(DefinitionWindowTest, FontSizeKeysChangeTheSetting)
     }));
 }
 
+TEST_F(DefinitionWindowTest, FontSizeKeysStopAtTheEndsOfTheRange)
+{
+    // A size saved outside the range reads as its nearest end after a restart.
+    fx->writeSetting(u"Preferences"_s, u"FontSize"_s, u"0"_s);
+    settings::LoadDisplaySettings();
+    EXPECT_EQ(settings::Display().fontSize, 50);
+    ASSERT_TRUE(display(*window, entryFor(u"house"_s, u"AVA"_s)));
+    QSignalSpy tips(window.get(), &TfrmWordDesc::tipRequested);
+    const struct
+    {
+        QString stored; // before the presses
+        int key;
+        QString saved; // after each press
+        QString tip;
+    } runs[] = {
+        {u"0"_s, Qt::Key_F7, u"50"_s, u"Cỡ chữ đã nhỏ nhất (50%). Bấm F8 để tăng!"_s},
+        {u"290"_s, Qt::Key_F8, u"300"_s, u"Cỡ chữ đã lớn nhất (300%). Bấm F7 để giảm!"_s},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.saved.toStdString());
+        fx->writeSetting(u"Preferences"_s, u"FontSize"_s, run.stored);
+        for (int i = 0; i < 12; ++i) {
+            pressKey(window->inputBox(), run.key);
+            const int saved = ReadPreference(u"FontSize"_s, QString()).toInt();
+            EXPECT_GE(saved, 50) << i;
+            EXPECT_LE(saved, 300) << i;
+        }
+        EXPECT_EQ(ReadPreference(u"FontSize"_s, QString()), run.saved);
+        EXPECT_EQ(tips.last().first().toString(), run.tip);
+        EXPECT_TRUE(waitUntil([&] {
+            return runScript(*window, u"document.head.innerHTML.indexOf('font-size: "_s +
+                                          run.saved + u"%') >= 0"_s)
+                .toBool();
+        }));
+    }
+    settings::SetFontSize(100);
+}
+
 TEST_F(DefinitionWindowTest, LargePagesLoadThroughThePageFile)
 {
     TNodeRec big = entryFor(u"house"_s, u"AVA"_s);
@@ -578,6 +616,48 @@ TEST_F(DefinitionWindowTest, HighlightTextIsMarkedAfterTheLoad)
                                  u"s[0].textContent : ''; })()"_s)
                   .toString(),
               u"căn nhà"_s);
+}
+
+TEST_F(DefinitionWindowTest, ANewEntryReplacesTheBodyOfTheShownPage)
+{
+    fx->writeSetting(u"Preferences"_s, u"FontSize"_s, u"100"_s);
+    ASSERT_TRUE(display(*window, entryFor(u"house"_s, u"AVA"_s)));
+    // Only the document loaded above holds this.
+    ASSERT_TRUE(
+        runScript(*window, u"window.loadedOnce = 42; window.scrollTo(0, 50); true"_s).toBool());
+    QSignalSpy starts(window->browser(), &QWebEngineView::loadStarted);
+
+    TNodeRec mouse = entryFor(u"mouse"_s, u"AVA"_s);
+    mouse.highlight = u"chuột"_s;
+    ASSERT_TRUE(display(*window, mouse));
+    EXPECT_EQ(starts.size(), 0);
+    EXPECT_EQ(runScript(*window, u"window.loadedOnce"_s).toInt(), 42);
+    const QString text = pageText(*window);
+    EXPECT_TRUE(text.contains(u"con chuột"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"ngôi nhà"_s));
+    EXPECT_EQ(runScript(*window, u"window.scrollY"_s).toInt(), 0);
+    EXPECT_EQ(runScript(*window, u"document.querySelectorAll('span[style*=\"FFFF79\"]').length"_s)
+                  .toInt(),
+              1);
+    // Page clicks still reach the window.
+    QSignalSpy lookups(window.get(), &TfrmWordDesc::lookupRequested);
+    runScript(*window, u"external.ShowURL('house|Anh Anh-'); true"_s);
+    EXPECT_TRUE(waitUntil([&] { return !lookups.isEmpty(); }));
+
+    // A body with scripts of its own, and a changed head, get a whole document.
+    TNodeRec scripted = mouse;
+    scripted.highlight.clear();
+    scripted.body = u"<script>window.fromBody = 7;</script><p>con chuột</p>"_s;
+    ASSERT_TRUE(display(*window, scripted));
+    EXPECT_EQ(starts.size(), 1);
+    fx->writeSetting(u"Preferences"_s, u"FontSize"_s, u"110"_s);
+    settings::LoadDisplaySettings(); // as the preferences window does
+    ASSERT_TRUE(display(*window, entryFor(u"house"_s, u"AVA"_s)));
+    EXPECT_EQ(starts.size(), 2);
+    EXPECT_TRUE(runScript(*window, u"document.head.innerHTML.indexOf('110%') >= 0"_s).toBool());
+    EXPECT_FALSE(runScript(*window, u"typeof window.loadedOnce !== 'undefined'"_s).toBool());
+    fx->writeSetting(u"Preferences"_s, u"FontSize"_s, u"100"_s);
+    settings::LoadDisplaySettings();
 }
 
 TEST_F(DefinitionWindowTest, MultiWordPagesShowInModeThree)

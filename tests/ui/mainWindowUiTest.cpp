@@ -222,8 +222,30 @@ TEST_F(MainWindowTest, UnknownWordShowsTheNotFoundPageWithoutHistory)
 
 TEST_F(MainWindowTest, WordAndDictionaryTypedTogetherAppliesOnce)
 {
-    // Pasted (typed letter by letter, the split would happen at the first
-    // letter after the bar).
+    // Typed key by key: the box keeps every key ("A" is no dictionary), Enter
+    // reads the choice.
+    TfrmWordDesc* desc = form->definitionWindow();
+    form->q()->setFocus();
+    QTest::keyClicks(form->q(), u"house|Anh Anh"_s);
+    EXPECT_EQ(form->q()->text(), u"house|Anh Anh"_s);
+    EXPECT_EQ(form->lookupController().selectedDictionary(), u"Auto"_s);
+    QSignalSpy typed(desc, &TfrmWordDesc::documentComplete);
+    QTest::keyClick(form->q(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !typed.isEmpty(); }));
+    EXPECT_EQ(desc->currentEntry().body, u"<p>a building</p>"_s);
+    EXPECT_EQ(form->lookupController().selectedDictionary(), u"Auto"_s);
+    EXPECT_TRUE(form->q()->text().isEmpty());
+
+    // A name that is no dictionary: a message, and the text stays to be mended.
+    const qsizetype before = dialogs.messages.size();
+    QTest::keyClicks(form->q(), u"house|Anh Ang"_s);
+    QTest::keyClick(form->q(), Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages.size(), before + 1);
+    EXPECT_EQ(dialogs.messages.last().text, u"Không có từ điển \"Anh Ang\"."_s);
+    EXPECT_EQ(form->q()->text(), u"house|Anh Ang"_s);
+    form->q()->clear();
+
+    // Pasted: the word stays in the box, the dictionary serves the next lookup.
     form->q()->setFocus();
     form->q()->insert(u"house|Anh Anh"_s);
     EXPECT_EQ(form->q()->text(), u"house"_s);
@@ -348,10 +370,18 @@ TEST_F(MainWindowTest, APhraseOpensTheMultiWordPage)
     const qint64 before = historyRows();
     const QImage previous = desc->browser()->grab().toImage();
     QSignalSpy complete(desc, &TfrmWordDesc::documentComplete);
+    // The box where the list window would open by default (the top right).
+    const QRect area = form->screen()->availableGeometry();
+    const QPoint boxPlace = form->pos();
+    form->move(area.right() - form->width() - 20, area.top() + 60);
     form->q()->setText(u"the hotel, the horse"_s);
     QTest::keyClick(form->q(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
     EXPECT_EQ(desc->mode(), kModeMultiWord);
+    EXPECT_FALSE(desc->frameGeometry().intersects(form->frameGeometry()))
+        << "list " << desc->frameGeometry().x() << ',' << desc->frameGeometry().y() << " box "
+        << form->frameGeometry().x() << ',' << form->frameGeometry().y();
+    form->move(boxPlace);
     EXPECT_EQ(form->unknownWords(), (QStringList{u"horse"_s, u"hotel"_s}));
     EXPECT_EQ(form->PendingMultiWordText, u"the hotel, the horse"_s);
     const QString text = pageText();
@@ -547,9 +577,17 @@ TEST(MainWindowStartTest, OnlyTheInputBoxShowsAfterStart)
         TMainForm form(stores, dialogs);
         EXPECT_TRUE(form.FirstShowPending);
         form.show();
-        EXPECT_FALSE(form.FirstShowPending);
+        // The box first, the start-up lookup and the warm-up right after.
+        EXPECT_TRUE(form.FirstShowPending);
+        ASSERT_TRUE(waitUntil([&] { return !form.FirstShowPending; }));
         EXPECT_TRUE(form.isVisible());
-        EXPECT_FALSE(form.definitionWindow()->isVisible());
+        // Warmed up parked off-screen, then closed.
+        EXPECT_TRUE(waitUntil([&] { return !form.definitionWindow()->isVisible(); }));
+        // One web view until another window is needed.
+        int views = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            views += qobject_cast<TfrmWordDesc*>(w) ? 1 : 0;
+        EXPECT_EQ(views, 1);
         EXPECT_FALSE(form.translationWindow()->isVisible());
         EXPECT_EQ(form.translationWindow()->windowTitle(), u"MIVO Google Translate"_s);
         // The start-up lookup found the word the history falls back to.
@@ -558,6 +596,24 @@ TEST(MainWindowStartTest, OnlyTheInputBoxShowsAfterStart)
     }
     EXPECT_EQ(stores.histories().QueryValue(u"SELECT COUNT(*) FROM histories"_s).toLongLong(),
               rows);
+    {
+        // A word entered before the warm-up ran is shown, and stays.
+        TMainForm form(stores, dialogs);
+        form.show();
+        ASSERT_TRUE(form.FirstShowPending);
+        TfrmWordDesc* desc = form.definitionWindow();
+        QSignalSpy complete(desc, &TfrmWordDesc::documentComplete);
+        form.q()->setText(u"cool"_s);
+        QTest::keyClick(form.q(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !form.FirstShowPending; }));
+        EXPECT_TRUE(desc->isVisible());
+        EXPECT_EQ(desc->currentEntry().title, u"cool"_s);
+        auto text = std::make_shared<QString>();
+        desc->browser()->page()->runJavaScript(u"document.body.innerText"_s,
+                                               [text](const QVariant& v) { *text = v.toString(); });
+        EXPECT_TRUE(waitUntil([&] { return text->contains(u"mát"_s); })) << text->toStdString();
+    }
     stores.CloseStores();
     DictionaryList().clear();
 }

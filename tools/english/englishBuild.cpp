@@ -54,11 +54,12 @@ void removeOutput(const QString& path)
 }
 
 void writeAva(const QString& path, const QString& key, const QList<TNodeRec>& entries,
-              const QList<IdiomRow>& idioms, const QList<FamilyRow>& families)
+              const QList<IdiomRow>& idioms, const QList<FamilyRow>& families,
+              const QList<IrregularFormRow>& irregular)
 {
     DictionaryWriter::Options options;
-    options.tables =
-        DictionaryWriter::Kodau | DictionaryWriter::Idioms | DictionaryWriter::WordFamilies;
+    options.tables = DictionaryWriter::Kodau | DictionaryWriter::Idioms |
+                     DictionaryWriter::WordFamilies | DictionaryWriter::IrregularForms;
     DictionaryWriter w(path, key, options);
     for (const TNodeRec& e : entries)
         w.addEntry(e);
@@ -66,6 +67,8 @@ void writeAva(const QString& path, const QString& key, const QList<TNodeRec>& en
         w.addIdiom(i.title, i.body);
     for (const FamilyRow& f : families)
         w.addWordFamily(f.link_id, f.n, f.adj, f.v, f.adv);
+    for (const IrregularFormRow& r : irregular)
+        w.addIrregularForm(r.form, r.base);
     w.finish();
 }
 
@@ -160,7 +163,8 @@ BuildReport BuildEnglishData(const BuildOptions& options)
             headwords.insert(e.title.toLower());
     }
     const QList<IdiomRow> idioms = MakeIdioms(wn, headwords);
-    clock.done(u"AVA entries, idioms and word families"_s);
+    const QList<IrregularFormRow> irregular = MakeIrregularForms(wn, ava);
+    clock.done(u"AVA entries, idioms, word families and irregular forms"_s);
 
     if (options.phonetics) {
         QStringList titles;
@@ -198,7 +202,7 @@ BuildReport BuildEnglishData(const BuildOptions& options)
     for (const QString& path : {avaPath, anhAnhPath, vocabularyPath, soundPath})
         removeOutput(path);
 
-    writeAva(avaPath, options.storeKey, ava, idioms, familyRows);
+    writeAva(avaPath, options.storeKey, ava, idioms, familyRows, irregular);
     writeVocabulary(vocabularyPath, options.storeKey, commonWords);
     if (options.sounds)
         WriteSoundStore(soundPath, options.soundKey, clips);
@@ -210,6 +214,7 @@ BuildReport BuildEnglishData(const BuildOptions& options)
     report.avaEntries = ava.size();
     report.idioms = idioms.size();
     report.wordFamilies = familyRows.size();
+    report.irregularForms = irregular.size();
     report.commons = commonWords.size();
     report.clips = clips.size();
     for (const QByteArray& clip : std::as_const(clips))

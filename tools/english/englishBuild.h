@@ -26,6 +26,7 @@ struct BuildReport
     qint64 anhAnhEntries = 0;
     qint64 idioms = 0;
     qint64 wordFamilies = 0;
+    qint64 irregularForms = 0;
     qint64 commons = 0;
     qint64 clips = 0;
     qint64 soundBytes = 0;

@@ -119,6 +119,31 @@ QList<TNodeRec> MakeAvaEntries(const QList<WiktionaryEntry>& entries, const Word
     return out;
 }
 
+QList<IrregularFormRow> MakeIrregularForms(const WordNet& wn, const QList<TNodeRec>& ava)
+{
+    // A title written in lower case wins over another spelling of it.
+    QHash<QString, QString> titles;
+    for (const TNodeRec& e : ava) {
+        const QString key = e.title.toLower();
+        if (e.title == key || !titles.contains(key))
+            titles.insert(key, e.title);
+    }
+    QList<IrregularFormRow> out;
+    QSet<QString> seen;
+    for (const ExceptionPair& p : wn.exceptions()) {
+        const QString form = DisplayWord(p.form).toLower();
+        const auto title = titles.constFind(DisplayWord(p.base).toLower());
+        if (title == titles.cend() || form == title->toLower())
+            continue;
+        const QString pair = form + u'\n' + *title;
+        if (seen.contains(pair))
+            continue;
+        seen.insert(pair);
+        out.append({form, *title});
+    }
+    return out;
+}
+
 QList<IdiomRow> MakeIdioms(const WordNet& wn, const QSet<QString>& headwords)
 {
     static const QSet<QString> functionWords = {

@@ -48,6 +48,17 @@ struct IdiomRow
 // with a tag count. Body: their definitions.
 QList<IdiomRow> MakeIdioms(const WordNet& wn, const QSet<QString>& headwords);
 
+struct IrregularFormRow
+{
+    QString form; // lower case, blanks for '_'
+    QString base; // an AVA title as written
+};
+
+// WordNet's exception pairs whose base is an AVA headword (compared in lower
+// case): noun, verb, adjective, adverb lists in that order, each pair once, so
+// the first row of a form is its most likely base (better → good before well).
+QList<IrregularFormRow> MakeIrregularForms(const WordNet& wn, const QList<TNodeRec>& ava);
+
 QString AnhAnhBody(const WordNet& wn, const QString& lemmaKey);
 
 // Indexes into ava of the count entries with the highest WordNet tag counts

@@ -82,9 +82,11 @@ int main(int argc, char** argv)
 
     try {
         const english::BuildReport r = english::BuildEnglishData(options);
-        print(u"AVA: %1 entries, %2 idioms, %3 word families"_s.arg(r.avaEntries)
-                  .arg(r.idioms)
-                  .arg(r.wordFamilies));
+        print(
+            u"AVA: %1 entries, %2 idioms, %3 word families, %4 irregular forms"_s.arg(r.avaEntries)
+                .arg(r.idioms)
+                .arg(r.wordFamilies)
+                .arg(r.irregularForms));
         print(u"Anh Anh: %1 entries"_s.arg(r.anhAnhEntries));
         print(u"Vocabulary: %1 common words"_s.arg(r.commons));
         if (options.sounds)

@@ -187,6 +187,7 @@ void WordNet::load(const QString& dir)
     m_index.clear();
     m_lemmaOrder.clear();
     m_tagCounts.clear();
+    m_exceptions.clear();
 
     struct Pending
     {
@@ -216,6 +217,11 @@ void WordNet::load(const QString& dir)
         loadIndex(base + u"index."_s + QString::fromLatin1(fileSuffix(wc)), wc);
     if (QFile::exists(base + u"cntlist.rev"_s))
         loadCounts(base + u"cntlist.rev"_s);
+    for (WordClass wc : kWordClasses) {
+        const QString path = base + QString::fromLatin1(fileSuffix(wc)) + u".exc"_s;
+        if (QFile::exists(path))
+            loadExceptions(path, wc);
+    }
 }
 
 void WordNet::loadIndex(const QString& path, WordClass wordClass)
@@ -266,6 +272,27 @@ void WordNet::loadCounts(const QString& path)
         if (!ok || count <= 0)
             return;
         m_tagCounts[QString::fromUtf8(f.at(0).left(percent)).toLower()] += count;
+    });
+}
+
+QList<ExceptionPair> ParseExceptionLine(QByteArrayView line, WordClass wordClass)
+{
+    // form base [base ...]
+    const QList<QByteArray> f = line.toByteArray().simplified().split(' ');
+    QList<ExceptionPair> pairs;
+    if (f.size() < 2)
+        return pairs;
+    const QString form = QString::fromUtf8(f.at(0));
+    for (qsizetype i = 1; i < f.size(); ++i)
+        pairs.append({form, QString::fromUtf8(f.at(i)), wordClass});
+    return pairs;
+}
+
+void WordNet::loadExceptions(const QString& path, WordClass wordClass)
+{
+    const QByteArray text = readWhole(path);
+    forEachLine(text, [&](QByteArrayView view) {
+        m_exceptions.append(ParseExceptionLine(view, wordClass));
     });
 }
 

@@ -61,14 +61,31 @@ QString LemmaKey(const QString& word);
 // A lemma or word as shown: '_' as blanks.
 QString DisplayWord(const QString& word);
 
-// WordNet 3.0 in the wndb format (data.*, index.*, cntlist.rev).
+// One pair of an exception list (<class>.exc): an irregular form and one of
+// its bases, both as written in the file ("went", "go"; '_' for blanks).
+struct ExceptionPair
+{
+    QString form;
+    QString base;
+    WordClass wordClass = WordClass::Noun;
+};
+
+// The pairs of one exception list line ("better good well": two pairs); none
+// for a line of fewer than two fields.
+QList<ExceptionPair> ParseExceptionLine(QByteArrayView line, WordClass wordClass);
+
+// WordNet 3.0 in the wndb format (data.*, index.*, *.exc, cntlist.rev).
 class WordNet
 {
 public:
-    // Reads dir/data.{noun,verb,adj,adv}, dir/index.* and dir/cntlist.rev (the
-    // last one may be missing: no counts). Throws std::runtime_error when a
-    // data or index file cannot be read.
+    // Reads dir/data.{noun,verb,adj,adv}, dir/index.*, dir/{noun,verb,adj,adv}.exc
+    // and dir/cntlist.rev (an exception list or the counts may be missing: no
+    // pairs, no counts). Throws std::runtime_error when a data or index file
+    // cannot be read.
     void load(const QString& dir);
+
+    // The exception pairs: noun, verb, adjective, adverb lists, each in line order.
+    const QList<ExceptionPair>& exceptions() const { return m_exceptions; }
 
     const QList<Synset>& synsets() const { return m_synsets; }
 
@@ -91,6 +108,7 @@ public:
 private:
     void loadIndex(const QString& path, WordClass wordClass);
     void loadCounts(const QString& path);
+    void loadExceptions(const QString& path, WordClass wordClass);
 
     QList<Synset> m_synsets;
     QHash<quint64, int> m_byOffset; // (class << 32 | offset) -> synset index
@@ -101,6 +119,7 @@ private:
     QHash<QString, Senses> m_index;
     QStringList m_lemmaOrder;
     QHash<QString, int> m_tagCounts;
+    QList<ExceptionPair> m_exceptions;
 };
 
 } // namespace mivo::english

@@ -37,11 +37,6 @@ namespace mivo {
 
 namespace {
 
-// setHtml refuses documents whose data: URL passes 2 MB; the URL carries the
-// UTF-8 text base64-encoded (4 bytes per 3), so larger pages go through the
-// page file.
-constexpr qsizetype kMemoryLoadLimit = 1400 * 1024;
-
 const QString kTranslationCaption = u"MIVO Google Translate"_s;
 const QString kAuto = u"Auto"_s;
 
@@ -338,81 +333,10 @@ void TfrmWordDesc::DisplayMultiSearch(const QString& body)
     m_infoMarker->hide();
     // The list has a placement of its own, also when the window is showing an entry.
     setSizeAndLocation();
+    keepInputBoxFree();
     if (!isVisible())
         show();
     raise();
-}
-
-void TfrmWordDesc::loadComposed(const QString& body)
-{
-    PageStyle style = PageStyleFromSettings();
-    if (!m_context.themeFolder.isEmpty())
-        style.themeFolder = m_context.themeFolder;
-    m_requestFilter->setThemeFolder(style.themeFolder);
-    PageLoad load = PreparePageLoad(style, body, m_context.resultList, m_context.loadThroughFile);
-    if (!load.viaFile && load.html.toUtf8().size() > kMemoryLoadLimit) {
-        load.viaFile = true;
-        load.url = QUrl::fromLocalFile(load.filePath);
-    }
-    if (load.viaFile) {
-        try {
-            WritePageFiles(load);
-        } catch (const PageFileError& e) {
-            m_dialogs.showMessage(MessageKind::Error, ReportError(e));
-            return;
-        }
-        m_loading = true;
-        m_browser->load(load.url);
-        return;
-    }
-    WB_LoadHTML(load.html, load.baseUrl);
-}
-
-void TfrmWordDesc::WB_LoadHTML(const QString& html, const QUrl& baseUrl)
-{
-    m_loading = true;
-    m_browser->setHtml(html, baseUrl);
-}
-
-void TfrmWordDesc::NavigateTo(const QUrl& address)
-{
-    m_pageAddress = address;
-    InitDisplay();
-    m_loading = true;
-    m_browser->load(address);
-    if (!isVisible()) {
-        setSizeAndLocation();
-        show();
-    }
-}
-
-void TfrmWordDesc::onLoadFinished(bool ok)
-{
-    // Handled once per display: blanking or a second finish changes nothing.
-    if (!m_loading)
-        return;
-    m_loading = false;
-    const QString highlight = HighlightSearchText(m_highlight);
-    if (!highlight.trimmed().isEmpty())
-        ExecuteScript(HighlightScript(highlight));
-    if (m_mode == kModeTranslation) {
-        layoutToolbar();
-        m_infoMarker->hide();
-        ExecuteScript(u"window.scrollTo(0, "_s + QString::number(settings::ScrollHeight()) +
-                      u");"_s);
-    } else if (m_mode == kModeEntry) {
-        m_input->clear();
-        m_input->setVisible(m_role != WordDescRole::Secondary);
-        layoutToolbar();
-    }
-    emit documentComplete(ok);
-}
-
-void TfrmWordDesc::ExecuteScript(const QString& script)
-{
-    // Page errors are never shown: the script runs inside try/catch.
-    m_browser->page()->runJavaScript(u"try { "_s + script + u"\n} catch (e) {}"_s,
-                                     QWebEngineScript::MainWorld);
 }
 
 void TfrmWordDesc::moveEvent(QMoveEvent* event)
@@ -457,15 +381,6 @@ void TfrmWordDesc::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (settings::MainTopMost())
         emit mainWindowToDefaultPlace();
-}
-
-void TfrmWordDesc::blankPage()
-{
-    // Blanks without a navigation, so no load can be mistaken for the next page's.
-    m_loading = false;
-    if (!m_browser)
-        return; // being destroyed
-    ExecuteScript(u"document.documentElement.innerHTML = '';"_s);
 }
 
 void TfrmWordDesc::Document_OnMouseClick(const QString& command)

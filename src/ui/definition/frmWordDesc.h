@@ -1,8 +1,10 @@
 #pragma once
 
 #include "render/pageContext.h"
+#include "render/pageHead.h"
 #include "store/nodeRec.h"
 
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -36,6 +38,7 @@ struct LookupDisplay
     bool resultList = false; // the entry is a list of hits or near matches
     QString originalWord{};  // the typed word shown above its base form's entry
     QString inputText{};     // what the window's own input box shows
+    QRect keepClear{};       // the input box on screen, which a list must not cover
 };
 
 // The caption of the main definition window, also the settings section of its
@@ -101,9 +104,17 @@ public:
     // Mode 3: loads a multi-word page body (BuildMultiWordPage) behind the page
     // head; the information marker stays hidden.
     void DisplayMultiSearch(const QString& body);
+    // Moves the window off the input box (LookupDisplay::keepClear).
+    void keepInputBoxFree();
     // Loads a complete document (head included) from memory; it must stay
     // below setHtml's 2 MB (composed pages choose the page file themselves).
     void WB_LoadHTML(const QString& html, const QUrl& baseUrl = QUrl());
+    // Loads a page with the current head and a line of sample text, so that
+    // the first page only replaces its body; pagePrepared() when it is in.
+    // Nothing when a page is showing or loading.
+    void PreparePage();
+    // Shown, and nothing but the prepared page since.
+    bool showsPreparedPage() const;
     // Modes 2 and 4: navigate to an address instead of a composed page.
     void NavigateTo(const QUrl& address);
 
@@ -140,7 +151,8 @@ public:
     void PreviousWord();
     void NextWord();
 
-    // F7 / F8: FontSize -/+ 5 (kept within 0..255), saved, page shown again.
+    // F7 / F8: FontSize -/+ 5 within its range, saved, page shown again; at an
+    // end of the range the tip says so.
     void ChangeFontSize(int delta);
     // F6: flips SoundLoop and says so in the tip line (playback itself is
     // the audio side's).
@@ -187,6 +199,8 @@ signals:
     void exhaustiveSearchRequested(const QString& word);
     // The page of the current display finished loading (after the highlight).
     void documentComplete(bool ok);
+    // The page of PreparePage is in.
+    void pagePrepared();
     // A tip for the main window's tip line (" Bỏ qua từ này... " ...).
     void tipRequested(const QString& text);
     // The user edited the window's input box (the main window mirrors it into
@@ -236,7 +250,13 @@ private:
     // A save still waiting for the move to settle is written now.
     void flushPlacement();
     void writePlacement(int mode);
+    PageStyle pageStyle();
     void loadComposed(const QString& body);
+    // Bookkeeping of a whole-document load; head: ours, loaded from memory.
+    void startLoad(const QString& head);
+    void replaceBody(const QString& body);
+    // After a page is in place: highlight, toolbar, documentComplete.
+    void pageShown(bool ok);
 
     WordDescRole m_role;
     Stores& m_stores;
@@ -246,7 +266,15 @@ private:
     QUrl m_pageAddress;
     QString m_highlight;
     bool m_loading = false;
+    bool m_replacing = false;      // a body replacement is under way
+    bool m_blankOnArrival = false; // hidden while a document loads
+    bool m_preparing = false;      // the document loading is PreparePage's
+    bool m_prepared = false;       // the document showing is PreparePage's
+    quint64 m_displaySerial = 0;   // which display a late script answer belongs to
+    QString m_shownHead;           // head of the page showing, when this window loaded it whole
+    QString m_loadingHead;         // head of the memory load under way
     bool m_restoring = false;
+    QRect m_keepClear; // see LookupDisplay::keepClear
 
     QWebEngineView* m_browser = nullptr;
     PageRequestFilter* m_requestFilter = nullptr;

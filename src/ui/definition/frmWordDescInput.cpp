@@ -20,8 +20,6 @@
 #include <QWebEngineView>
 #include <QWindow>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace mivo {
@@ -55,14 +53,22 @@ void TfrmWordDesc::ToggleAutoClose()
 
 void TfrmWordDesc::ChangeFontSize(int delta)
 {
-    const int size = std::clamp(settings::FontSize() + delta, 0, 255);
+    const int before = settings::FontSize();
+    int size = before;
     try {
-        settings::SetFontSize(size);
+        // Written even at an end of the range: it repairs a stored value
+        // outside the range.
+        size = settings::SetFontSize(before + delta);
     } catch (const SettingsWriteError& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return;
     }
     m_input->clear();
+    if (size == before) {
+        tip(delta < 0 ? u"Cỡ chữ đã nhỏ nhất (%1%). Bấm F8 để tăng!"_s.arg(size)
+                      : u"Cỡ chữ đã lớn nhất (%1%). Bấm F7 để giảm!"_s.arg(size));
+        return;
+    }
     if (!m_context.entry.title.isEmpty())
         ShowCurrentAgain();
     tip(delta < 0 ? u"Font chữ đã giảm 5%. Bấm F8 để tăng!"_s

@@ -16,6 +16,7 @@ void TfrmWordDesc::ShowLookupPage(int mode, const TNodeRec& entry, const QString
     m_context.originalWord = display.originalWord;
     m_context.inputText = display.inputText;
     m_input->setText(display.inputText);
+    m_keepClear = display.keepClear;
     if (mode == kModeMultiWord)
         DisplayMultiSearch(multiWordBody);
     else

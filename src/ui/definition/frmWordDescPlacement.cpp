@@ -33,6 +33,20 @@ void TfrmWordDesc::setSizeAndLocation()
     m_restoring = false;
 }
 
+void TfrmWordDesc::keepInputBoxFree()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (m_keepClear.isNull() || !screen)
+        return;
+    const QRect placed = OutOfTheWay(geometry(), m_keepClear, screen->availableGeometry());
+    if (placed == geometry())
+        return;
+    // Moved for this showing only: the saved placement stays the user's.
+    m_restoring = true;
+    setGeometry(placed);
+    m_restoring = false;
+}
+
 void TfrmWordDesc::SavePlacement()
 {
     if (m_role == WordDescRole::Secondary || m_restoring || !isVisible())

@@ -124,4 +124,29 @@ QPoint InputBoxNearPointer(const QPoint& cursor, const QSize& box, const QRect& 
     return QPoint(left, top);
 }
 
+QRect OutOfTheWay(const QRect& window, const QRect& keepClear, const QRect& workArea)
+{
+    if (keepClear.isNull() || !window.intersects(keepClear))
+        return window;
+    constexpr int kGap = 5;
+    const auto clamped = [&workArea](int value, int size, int start, int length) {
+        return std::max(start, std::min(value, start + length - size));
+    };
+    const int left = clamped(window.x(), window.width(), workArea.x(), workArea.width());
+    const int top = clamped(window.y(), window.height(), workArea.y(), workArea.height());
+    const QRect candidates[] = {
+        QRect(QPoint(left, keepClear.bottom() + 1 + kGap), window.size()),
+        QRect(QPoint(left, keepClear.top() - kGap - window.height()), window.size()),
+        QRect(QPoint(keepClear.left() - kGap - window.width(), top), window.size()),
+        QRect(QPoint(keepClear.right() + 1 + kGap, top), window.size()),
+    };
+    for (const QRect& c : candidates) {
+        if (workArea.contains(c) && !c.intersects(keepClear))
+            return c;
+    }
+    const int below = keepClear.bottom() + 1 + kGap;
+    const int height = std::max(120, workArea.y() + workArea.height() - below);
+    return QRect(left, below, window.width(), height);
+}
+
 } // namespace mivo

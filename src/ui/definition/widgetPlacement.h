@@ -70,4 +70,12 @@ std::optional<QPoint> PopupPosition(const PopupRequest& request);
 // pixels inside the work area.
 QPoint InputBoxNearPointer(const QPoint& cursor, const QSize& box, const QRect& workArea);
 
+// Where a window goes so that it does not cover keepClear (the input box): as
+// it is when the two do not meet; else the same size just below keepClear,
+// just above it, left of it or right of it, the first that fits inside the
+// work area (the other coordinate kept, pulled inside the work area); else
+// below keepClear with the height cut at the work area's bottom (at least
+// 120 pixels).
+QRect OutOfTheWay(const QRect& window, const QRect& keepClear, const QRect& workArea);
+
 } // namespace mivo

@@ -85,11 +85,8 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
     m_status = new TFormStatus(this);
     m_desc = new TfrmWordDesc(WordDescRole::Main, stores, dialogs);
-    m_translation = new TfrmWordDesc(WordDescRole::Translation, stores, dialogs);
     m_desc->setStartupParking(true);
-    m_translation->setStartupParking(true);
-    for (TfrmWordDesc* w : {m_desc, m_translation})
-        w->setPopupMenu(m_popupMenu);
+    m_desc->setPopupMenu(m_popupMenu);
     connectDefinitionWindow();
 
     CreateMenuDictItems();
@@ -403,8 +400,22 @@ void TMainForm::jumpSideways()
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (FirstShowPending)
-        FirstShow();
+    // The box first; the start-up lookup and the warm-up right after, keys
+    // typed meanwhile wait in the event queue.
+    if (FirstShowPending && !m_firstShowQueued) {
+        m_firstShowQueued = true;
+        QTimer::singleShot(0, this, [this] { FirstShow(); });
+    }
+}
+
+TfrmWordDesc* TMainForm::translationWindow()
+{
+    // Created on first use: a web view costs memory and a renderer process.
+    if (!m_translation) {
+        m_translation = new TfrmWordDesc(WordDescRole::Translation, m_stores, m_dialogs);
+        m_translation->setPopupMenu(m_popupMenu);
+    }
+    return m_translation;
 }
 
 void TMainForm::changeEvent(QEvent* event)

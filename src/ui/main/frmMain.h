@@ -42,7 +42,8 @@ public:
     SuggestionList* cb() const { return m_cb; }
     TfrmWordDesc* definitionWindow() const { return m_desc; }
     // "MIVO Google Translate": translation pages (mode 2).
-    TfrmWordDesc* translationWindow() const { return m_translation; }
+    // The translation window, created on first use.
+    TfrmWordDesc* translationWindow();
     // The pop-up for a second entry; null until first used.
     TfrmWordDesc* extraDefinitionWindow() const { return m_extra; }
     TFormStatus* statusBadge() const { return m_status; }
@@ -132,6 +133,7 @@ private:
     // First show: ShowInput, warm-up of the definition windows.
     void FirstShow();
     void showMultiWordPage(const QString& body);
+    void showUnknownWords(const UnknownWords& found);
     MultiWordPageOptions multiWordOptions(bool vocabularyPage) const;
 
     void buildControls();
@@ -142,6 +144,8 @@ private:
     bool qKeyPress(QKeyEvent* event);
     void qKeyUp(QKeyEvent* event);
     void qChange(const QString& text);
+    bool lookupTyped(const QString& text);
+    bool isDictionaryChoice(const QString& name);
     void TimerMainTimer();
     void cbChange(QListWidgetItem* item);
     void moveSuggestion(int step);
@@ -197,6 +201,8 @@ private:
     QStringList m_unknownWords;
     QString m_multiWordPage;
     bool m_suggestForDefinition = false; // the definition window's input armed the timer
+    bool m_firstShowQueued = false;
+    bool m_keyTyped = false; // the next change of q is one typed character
     std::function<bool(QChar)> m_runShortcut;
     TFormStatus* m_status = nullptr;
 

@@ -18,12 +18,16 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace mivo {
 namespace {
+
+// How long the warm-up page stays up after it loaded: a frame or two.
+constexpr int kWarmUpFrameMs = 100;
 
 // The busy cursor for the life of a scope, when asked for.
 class WaitCursor
@@ -75,10 +79,15 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
             ShowDefinition(QString(), kModeEntry);
         break;
     case OutcomeKind::Phrase:
-        // No translation client yet: the phrase's unknown words instead.
+        // Without a translation client: the phrase's unknown words, or the
+        // not-found page when it has no English word.
         PendingMultiWordText = r.word;
-        if (request.show)
-            RunMultiLookup(r.word);
+        if (!request.show)
+            break;
+        if (r.phraseWords.known > 0)
+            showUnknownWords(r.phraseWords);
+        else
+            ShowDefinition(QString(), kModeEntry);
         break;
     case OutcomeKind::Nothing:
         break;
@@ -95,6 +104,9 @@ void TMainForm::ShowDefinition(const QString& address, int mode)
 {
     try {
         StopAutoComplete();
+        // Still parked from the start-up warm-up: placed and shown anew.
+        if (m_desc->showsPreparedPage())
+            m_desc->close();
         if (m_lookup.translationSource().isEmpty())
             m_q->clear();
         if (!address.isEmpty()) {
@@ -109,6 +121,8 @@ void TMainForm::ShowDefinition(const QString& address, int mode)
         // An inflected word shows the base form's entry under the typed word.
         display.originalWord = r.originalWord();
         display.inputText = m_q->text().trimmed();
+        if (isVisible() && !IsHiding())
+            display.keepClear = frameGeometry();
         m_desc->ShowLookupPage(mode, r.entry, m_multiWordPage, display);
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
@@ -176,12 +190,19 @@ void TMainForm::showMultiWordPage(const QString& body)
 
 void TMainForm::RunMultiLookup(const QString& passage)
 {
-    ShowStatusOk(u"Tra Tất..."_s);
-    m_unknownWords.clear();
     try {
-        const UnknownWords found =
-            CollectUnknownWords(m_stores.nodes(), passage, m_lookup.selectedDictionary());
-        m_unknownWords = found.words;
+        showUnknownWords(
+            CollectUnknownWords(m_stores.nodes(), passage, m_lookup.selectedDictionary()));
+    } catch (const std::exception& e) {
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
+    }
+}
+
+void TMainForm::showUnknownWords(const UnknownWords& found)
+{
+    ShowStatusOk(u"Tra Tất..."_s);
+    m_unknownWords = found.words;
+    try {
         MultiWordPageOptions options = multiWordOptions(false);
         options.passage = found.passage;
         showMultiWordPage(BuildMultiWordPage(m_stores.nodes(), m_unknownWords, options));
@@ -200,20 +221,32 @@ void TMainForm::FirstShow()
             QString last = m_stores.histories().LastTitle();
             if (last.isEmpty())
                 last = u"cool"_s;
-            Lookup({.text = last, .recordHistory = false});
+            // Its page would be closed at once: only the box shows after start.
+            Lookup({.text = last, .recordHistory = false, .show = false});
         }
-        // The first real page then opens without the web engine's start-up wait.
-        for (TfrmWordDesc* w : {m_desc, m_translation}) {
-            w->WB_LoadHTML(QString());
-            w->setSizeAndLocation();
-            w->show();
-            w->close();
+        // The first real page then opens without the web engine's start-up
+        // wait and only fills in the body of a page already loaded. A word
+        // looked up before this ran is showing already and stays.
+        if (!m_desc->isVisible()) {
+            // Shown parked until the renderer drew it once: the first page
+            // then skips the renderer's own first-time work.
+            connect(
+                m_desc, &TfrmWordDesc::pagePrepared, this,
+                [this] {
+                    QTimer::singleShot(kWarmUpFrameMs, this, [this] {
+                        if (m_desc->showsPreparedPage())
+                            m_desc->close();
+                    });
+                },
+                Qt::SingleShotConnection);
+            m_desc->PreparePage();
+            m_desc->setSizeAndLocation();
+            m_desc->show();
         }
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, u"Lỗi Main Mivo: "_s + ReportError(e));
     }
-    for (TfrmWordDesc* w : {m_desc, m_translation})
-        w->setStartupParking(false);
+    m_desc->setStartupParking(false);
     FirstShowPending = false;
 }
 

@@ -135,7 +135,7 @@ void TMainForm::mnuVocabularyClick()
 void TMainForm::CreateMenuDictItems()
 {
     m_mnuDict->clear();
-    // Dictionaries whose files have gone leave the catalogue first.
+    // Dictionaries whose files have gone leave the menu (not the catalogue) first.
     try {
         m_stores.nodes().RepairCatalogue(m_dialogs);
     } catch (const std::exception&) {
@@ -189,7 +189,7 @@ void TMainForm::ReloadDicAndMenu()
 {
     ScanDicFolder();
     try {
-        DictionaryList() = m_stores.nodes().LoadCatalogue();
+        m_stores.nodes().LoadDictionaryList(m_dialogs);
         m_stores.nodes().AttachDictionaries(m_dialogs);
     } catch (const std::exception&) {
         // Whatever could be attached is used; the menu shows the catalogue.

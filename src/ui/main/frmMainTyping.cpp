@@ -3,6 +3,7 @@
 
 #include "config/settings.h"
 #include "config/windowPlacement.h"
+#include "store/catalogue.h"
 #include "store/entrySearch.h"
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"
@@ -13,8 +14,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -149,8 +154,8 @@ bool TMainForm::qKeyPress(QKeyEvent* event)
 
     const QString trimmed = m_q->text().trimmed();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!trimmed.isEmpty())
-            Lookup({.text = trimmed});
+        if (!trimmed.isEmpty() && !lookupTyped(trimmed))
+            return true; // the box keeps the text to be mended
         m_q->clear();
         CursorPlacementArmed = false;
         SkipNextCursorPlacement = true;
@@ -179,7 +184,41 @@ bool TMainForm::qKeyPress(QKeyEvent* event)
     }
     if (ctrl && key == Qt::Key_Q)
         return true;
+    const QString typed = event->text();
+    m_keyTyped = typed.size() == 1 && typed.front().isPrint() && !ctrl;
     return false;
+}
+
+// "Auto" or a dictionary of the list that is open.
+bool TMainForm::isDictionaryChoice(const QString& name)
+{
+    if (name == u"Auto"_s)
+        return true;
+    const TDictTotal& list = DictionaryList();
+    const bool listed = std::any_of(list.cbegin(), list.cend(),
+                                    [&name](const TDictRec& d) { return d.name == name; });
+    try {
+        return listed && m_stores.nodes().IsAttached(name);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TMainForm::lookupTyped(const QString& text)
+{
+    const std::optional<DictionaryChoice> choice = SplitDictionaryChoice(text);
+    if (!choice) {
+        Lookup({.text = text});
+        return true;
+    }
+    const QString& name = choice->dictionary;
+    if (!isDictionaryChoice(name)) {
+        m_dialogs.showMessage(MessageKind::Warning, u"Không có từ điển \""_s + name + u"\"."_s);
+        return false;
+    }
+    m_lookup.setSelectedDictionary(name);
+    Lookup({.text = choice->word});
+    return true;
 }
 
 void TMainForm::qChange(const QString& text)
@@ -194,12 +233,15 @@ void TMainForm::qChange(const QString& text)
     m_panelMainMenu->setVisible(blank && width() >= 70);
     updateAutoHideImages();
 
-    // "word|dictionary": look word up in that dictionary, this time only.
-    const QStringList parts = text.split(u'|');
-    if (parts.size() == 2 && !parts.at(1).isEmpty()) {
-        m_lookup.setSelectedDictionary(parts.at(1).trimmed());
+    // "word|dictionary" pasted in: the word stays, the dictionary serves the
+    // next lookup. Typed key by key it stays as typed (a rewrite after "house|A"
+    // would take "A" for the dictionary); Enter reads it.
+    const bool typedKey = std::exchange(m_keyTyped, false);
+    const std::optional<DictionaryChoice> choice = SplitDictionaryChoice(text);
+    if (!typedKey && choice && isDictionaryChoice(choice->dictionary)) {
+        m_lookup.setSelectedDictionary(choice->dictionary);
         const QSignalBlocker block(m_q);
-        m_q->setText(parts.at(0));
+        m_q->setText(choice->word);
     }
 }
 

@@ -4,7 +4,10 @@
 
 #include "store/catalogue.h"
 #include "store/historiesDatabase.h"
+#include "store/storeError.h"
 #include "store/stores.h"
+
+#include <QFile>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace mivo;
 using namespace mivo::test;
@@ -103,6 +107,8 @@ TEST_F(CliTest, LookupFindsLaterDictionariesInOrderAndBaseForms)
         {{u"lookup"_s, u"nothing"_s}, QString()},
         // Verse digits survive: the reference parser, not normalisation, reads them.
         {{u"lookup"_s, u"Giăng 3:16"_s, u"--dict"_s, u"Bible"_s}, u"Bible: Giăng 3"_s},
+        {{u"lookup"_s, u"Giăng 3:16"_s}, u"Bible: Giăng 3"_s},
+        {{u"lookup"_s, u"Giăng 3"_s, u"--dict"_s, u"Bible"_s}, u"Bible: Giăng 3"_s},
     };
     for (const Case& c : cases) {
         const CliResult r = run(c.args);
@@ -114,6 +120,16 @@ TEST_F(CliTest, LookupFindsLaterDictionariesInOrderAndBaseForms)
             EXPECT_EQ(r.out.section(u'\n', 0, 0), c.firstLine);
         }
     }
+}
+
+TEST_F(CliTest, ScripturePagesShowTheChapter)
+{
+    // The chapter, not the list of every chapter of the book.
+    const CliResult r = run({u"page"_s, u"Giăng 3"_s, u"--dict"_s, u"Bible"_s});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(u"Vì Đức Chúa Trời yêu thương thế gian"_s));
+    EXPECT_TRUE(r.out.contains(u"Giăng 3</"_s)) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(u"VÉT CẠN"_s));
 }
 
 TEST_F(CliTest, LookupRawAndJsonForms)
@@ -262,6 +278,76 @@ TEST(CliHistoryTest, ListsTheNewestLookupsFirst)
     EXPECT_TRUE(lines.at(1).endsWith(u"\tAVA\thouse\tchưa"_s));
 
     EXPECT_EQ(RunCli(fx.programFolder(), {u"history"_s, u"--limit"_s, u"x"_s}).exitCode, 2);
+}
+
+// One dictionary missing or damaged: each command names it once and the
+// others answer as before.
+TEST(CliDamagedDictionaryTest, TheOtherDictionariesKeepWorking)
+{
+    FixtureBuilder fx;
+    fx.writeUserFiles();
+    // First in the list, so that even a one-word lookup opens it.
+    QList<NodeEntry> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.append({.title = u"từ%1"_s.arg(i), .body = QString(80, u'x')});
+    const QString broken = fx.addDictionary({.name = u"Hỏng"_s, .entries = entries, .ord = 1});
+    fx.addDictionary({.name = u"AVA"_s,
+                      .entries = {{.title = u"house"_s, .body = u"<p>ngôi nhà</p>"_s}},
+                      .tables = KodauTable | IdiomsTable | WordFamiliesTable,
+                      .built_in = 1,
+                      .ord = 2});
+    fx.addDictionary({.name = u"Cá nhân"_s, .built_in = 1, .ord = 3});
+    fx.writeMainStore();
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+
+    const std::pair<const char*, std::optional<QByteArray>> damages[] = {
+        {"missing", std::nullopt},
+        {"truncated", whole.left(whole.size() / 2)},
+    };
+    const QStringList commands[] = {
+        {u"suggest"_s, u"hou"_s},  {u"fulltext"_s, u"nhà"_s}, {u"wildcard"_s, u"h*e"_s},
+        {u"lookup"_s, u"house"_s}, {u"page"_s, u"house"_s},
+    };
+    for (const auto& [label, content] : damages) {
+        QFile::remove(broken);
+        if (content)
+            fx.writeRawFile(broken.mid(fx.root().size()), *content);
+        for (const QStringList& command : commands) {
+            SCOPED_TRACE(std::string(label) + " " + command.join(u' ').toStdString());
+            const CliResult r = RunCli(fx.programFolder(), command);
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_TRUE(r.out.contains(u"house"_s)) << r.out.toStdString();
+            const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+            EXPECT_TRUE(lines.first().contains(u"Hỏng"_s)) << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains(u"no such"_s)) << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains(u"Error"_s)) << r.err.toStdString();
+        }
+    }
+}
+
+// SQLite's own text goes to Mivo.log; the terminal gets the Vietnamese sentence.
+TEST(CliErrorTest, StoreErrorsReachTheTerminalInVietnamese)
+{
+    FixtureBuilder fx;
+    fx.writeUserFiles();
+    fx.addDictionary({.name = u"Cá nhân"_s, .built_in = 1});
+    fx.writeMainStore();
+    fx.writeRawFile(u"program/dic/mivo.dic"_s, QByteArray(4096, 'x'));
+
+    const CliResult r = RunCli(fx.programFolder(), {u"info"_s});
+    EXPECT_EQ(r.exitCode, 3);
+    // SQLCipher reports the undecryptable page as "out of memory" (7), not 26.
+    const QString err = r.err.trimmed();
+    EXPECT_TRUE(err == StoreError(QString(), 26).userMessage() ||
+                err == StoreError(QString()).userMessage())
+        << r.err.toStdString();
+    QFile log(fx.programFolder() + u"Mivo.log"_s);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"(Error "_s));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace mivo;
 using namespace mivo::settings;
@@ -70,6 +72,8 @@ QString sampleFor(const KeySpec& spec)
     case Type::Bool:
         return DefaultBool(spec.key) ? u"0"_s : u"-1"_s;
     case Type::Int:
+        // 17, or the end of the range nearest to it (none holds its default there).
+        return QString::number(std::clamp(17, spec.minimum, spec.maximum));
     case Type::Counter:
         return DefaultInt(spec.key) == 17 ? u"18"_s : u"17"_s;
     case Type::DailyCount:
@@ -127,7 +131,7 @@ TEST_F(SettingsTableTest, TypedWritesStoreTheFilesEncoding)
         case Type::Int:
         case Type::Counter:
         case Type::DailyCount:
-            WriteInt(spec.key, 17);
+            WriteInt(spec.key, sampleReadAs(spec).toInt());
             break;
         case Type::Color:
             WriteColor(spec.key, MakeColor(0xA1, 0xB2, 0xC3));

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -15,8 +17,6 @@ namespace {
 enum class Kind
 {
     Bool,
-    Int8,
-    Int16,
     Int,
     Counter,
     Color,
@@ -24,7 +24,8 @@ enum class Kind
 };
 
 // One key of [Preferences]: its getter rendered as stored text, the default the
-// getter must give on an empty file, and its setter when the program writes it.
+// getter must give on an empty file, its setter when the program writes it, and
+// the range of an Int key.
 struct KeyCase
 {
     QString key;
@@ -32,6 +33,8 @@ struct KeyCase
     std::function<QString()> get;
     QString defaultValue;
     std::function<void(const QString&)> set;
+    int minimum = INT_MIN;
+    int maximum = INT_MAX;
 };
 
 QString boolText(bool b)
@@ -57,11 +60,13 @@ QString latin(const char* text)
         latin(#name), Kind::Bool, [] { return boolText(settings::name()); }, boolText(def),        \
             nullptr                                                                                \
     }
-#define INT_KEY(name, kind, def)                                                                   \
+#define INT_KEY(name, def)                                                                         \
     KeyCase                                                                                        \
     {                                                                                              \
-        latin(#name), kind, [] { return QString::number(settings::name()); }, latin(#def),         \
-            [](const QString& v) { settings::Set##name(v.toInt()); }                               \
+        latin(#name), Kind::Int, [] { return QString::number(settings::name()); }, latin(#def),    \
+            [](const QString& v) { settings::Set##name(v.toInt()); },                              \
+            settings::Spec(settings::Key::name).minimum,                                           \
+            settings::Spec(settings::Key::name).maximum                                            \
     }
 #define COLOR_KEY(name, def)                                                                       \
     KeyCase                                                                                        \
@@ -80,11 +85,11 @@ const QList<KeyCase>& allKeys()
 {
     static const QList<KeyCase> keys = {
         // Lookup and display
-        INT_KEY(AutoTotal, Kind::Int16, 30),
-        INT_KEY(FuzzyTotal, Kind::Int16, 20),
-        INT_KEY(FontSize, Kind::Int16, 100),
-        INT_KEY(FormAlpha, Kind::Int8, 10),
-        INT_KEY(FormDescAlpha, Kind::Int8, 0),
+        INT_KEY(AutoTotal, 30),
+        INT_KEY(FuzzyTotal, 20),
+        INT_KEY(FontSize, 100),
+        INT_KEY(FormAlpha, 10),
+        INT_KEY(FormDescAlpha, 0),
         BOOL_KEY(UseGoogleTranslate, true),
         BOOL_KEY(ShowInfoPanel, true),
         KeyCase{u"ScrollHeight"_s, Kind::Counter,
@@ -97,7 +102,7 @@ const QList<KeyCase>& allKeys()
         BOOL_KEY(ExampleBold, false),
         BOOL_KEY(MeaningExampleBold, false),
         BOOL_KEY(MultiDisplayWord, true),
-        INT_KEY(MultiSearchTimeBetween, Kind::Int8, 3),
+        INT_KEY(MultiSearchTimeBetween, 3),
         // Quick lookup
         BOOL_KEY_READ_ONLY(HotKeyEnabled, true),
         BOOL_KEY(GoogleTranslateEnabled, false),
@@ -105,9 +110,9 @@ const QList<KeyCase>& allKeys()
         BOOL_KEY(DoubleCtrlEnabled, true),
         BOOL_KEY(CtrlRightMouseEnabled, true),
         BOOL_KEY(QuickRead, false),
-        INT_KEY(KeyToggle, Kind::Int, 0),
-        INT_KEY(MivoToggle, Kind::Int, 3),
-        INT_KEY(MiniTranslateToggle, Kind::Int, 0),
+        INT_KEY(KeyToggle, 0),
+        INT_KEY(MivoToggle, 3),
+        INT_KEY(MiniTranslateToggle, 0),
         BOOL_KEY(MiniTranslate, false),
         BOOL_KEY(MainTopMost, false),
         BOOL_KEY_READ_ONLY(ShowInput, false),
@@ -117,10 +122,10 @@ const QList<KeyCase>& allKeys()
         BOOL_KEY(QuickViewAutoCloseEnabled, true),
         BOOL_KEY(ShowMeaning, true),
         BOOL_KEY(ShowSource, true),
-        INT_KEY(QuickViewTop, Kind::Int, 40),
-        INT_KEY(QuickViewLeft, Kind::Int, 70),
-        INT_KEY(QuickViewWidth, Kind::Int16, 485),
-        INT_KEY(QuickViewHeight, Kind::Int16, 300),
+        INT_KEY(QuickViewTop, 40),
+        INT_KEY(QuickViewLeft, 70),
+        INT_KEY(QuickViewWidth, 485),
+        INT_KEY(QuickViewHeight, 300),
         // Speech, pronunciation and learning
         BOOL_KEY(AutoPronounce, false),
         BOOL_KEY(SoundLoop, true),
@@ -158,9 +163,8 @@ QString sampleFor(const KeyCase& c)
     switch (c.kind) {
     case Kind::Bool:
         return c.defaultValue == u"0"_s ? u"-1"_s : u"0"_s;
-    case Kind::Int8:
-    case Kind::Int16:
     case Kind::Int:
+        return QString::number(std::clamp(17, c.minimum, c.maximum));
     case Kind::Counter:
         return u"17"_s;
     case Kind::Color:
@@ -227,14 +231,11 @@ TEST_F(SettingsTest, MalformedValuesReadAsTheirDefaultsAndAreLoggedOnce)
         case Kind::Bool:
             bad = {{u"yes"_s, {}}};
             break;
-        case Kind::Int8:
-            bad = {{u"abc"_s, {}}, {u"256"_s, u"255"_s}, {u"300"_s, u"255"_s}, {u"-1"_s, u"0"_s}};
-            break;
-        case Kind::Int16:
-            bad = {{u"abc"_s, {}}, {u"65536"_s, u"65535"_s}, {u"-1"_s, u"0"_s}};
-            break;
         case Kind::Int:
-            bad = {{u"abc"_s, {}}, {u"12345678901"_s, u"2147483647"_s}, {u"1.5"_s, {}}};
+            bad = {{u"abc"_s, {}},
+                   {u"1.5"_s, {}},
+                   {u"12345678901"_s, QString::number(c.maximum)},
+                   {u"-12345678901"_s, QString::number(c.minimum)}};
             break;
         case Kind::Color:
             bad = {{u"GG0000"_s, {}}, {u""_s, {}}, {u"3366"_s, {}}};
@@ -258,35 +259,85 @@ TEST_F(SettingsTest, MalformedValuesReadAsTheirDefaultsAndAreLoggedOnce)
         }
     }
     QFile::remove(path(u"Mivo.log"_s));
-    writeIni("[Preferences]\nFormAlpha=255\nQuickViewWidth=65535\nKeyToggle=-3\n");
-    EXPECT_EQ(settings::FormAlpha(), 255);
-    EXPECT_EQ(settings::QuickViewWidth(), 65535);
-    EXPECT_EQ(settings::KeyToggle(), -3);
+    writeIni("[Preferences]\nFormAlpha=90\nQuickViewWidth=100\nQuickViewTop=-32768\n");
+    EXPECT_EQ(settings::FormAlpha(), 90);
+    EXPECT_EQ(settings::QuickViewWidth(), 100);
+    EXPECT_EQ(settings::QuickViewTop(), -32768);
     EXPECT_FALSE(QFileInfo::exists(path(u"Mivo.log"_s))) << "valid values are not logged";
+}
+
+TEST_F(SettingsTest, NumbersOutsideTheirRangeReadAsTheNearestEndAndAreLoggedOnce)
+{
+    // The ranges of the preferences window; the toggles span their radio
+    // values, the quick view what X11 can place.
+    const struct
+    {
+        QString key;
+        std::function<int()> get;
+        QByteArray stored;
+        int read;
+        bool logged;
+    } cases[] = {
+        {u"FontSize"_s, settings::FontSize, "999999", 300, true},
+        {u"FontSize"_s, settings::FontSize, "0", 50, true},
+        {u"FontSize"_s, settings::FontSize, "50", 50, false},
+        {u"FontSize"_s, settings::FontSize, "300", 300, false},
+        {u"FontSize"_s, settings::FontSize, "99999999999999999999", 100, true}, // beyond 64 bits
+        {u"AutoTotal"_s, settings::AutoTotal, "-5", 2, true},
+        {u"AutoTotal"_s, settings::AutoTotal, "1000", 999, true},
+        {u"FuzzyTotal"_s, settings::FuzzyTotal, "999999999", 32000, true},
+        {u"FuzzyTotal"_s, settings::FuzzyTotal, "-1", 0, true},
+        {u"FuzzyTotal"_s, settings::FuzzyTotal, "0", 0, false},
+        {u"FormAlpha"_s, settings::FormAlpha, "91", 90, true},
+        {u"FormDescAlpha"_s, settings::FormDescAlpha, "255", 90, true},
+        {u"MultiSearchTimeBetween"_s, settings::MultiSearchTimeBetween, "0", 1, true},
+        {u"MultiSearchTimeBetween"_s, settings::MultiSearchTimeBetween, "61", 60, true},
+        {u"KeyToggle"_s, settings::KeyToggle, "-3", 0, true},
+        {u"KeyToggle"_s, settings::KeyToggle, "7", 2, true},
+        {u"MivoToggle"_s, settings::MivoToggle, "9", 4, true},
+        {u"MiniTranslateToggle"_s, settings::MiniTranslateToggle, "99", 6, true},
+        {u"QuickViewTop"_s, settings::QuickViewTop, "-99999", -32768, true},
+        {u"QuickViewLeft"_s, settings::QuickViewLeft, "99999", 32767, true},
+        {u"QuickViewWidth"_s, settings::QuickViewWidth, "0", 100, true},
+        {u"QuickViewHeight"_s, settings::QuickViewHeight, "99999999999", 32767, true},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path(u"Mivo.log"_s));
+        writeIni("[Preferences]\n" + c.key.toUtf8() + "=" + c.stored + "\n");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(c.get(), c.read) << c.key.toStdString() << "=" << c.stored.constData();
+        EXPECT_EQ(logLinesAbout(readBytes(path(u"Mivo.log"_s)), c.key), c.logged ? 1 : 0)
+            << c.key.toStdString() << "=" << c.stored.constData();
+    }
 }
 
 TEST_F(SettingsTest, IntegerWritesAreClampedToTheirRange)
 {
     const struct
     {
+        QString key;
         std::function<void(int)> set;
         std::function<int()> get;
         int written;
         int stored;
     } cases[] = {
-        {settings::SetFormAlpha, settings::FormAlpha, 300, 255},
-        {settings::SetFormAlpha, settings::FormAlpha, -4, 0},
-        {settings::SetAutoTotal, settings::AutoTotal, 70000, 65535},
-        {settings::SetFontSize, settings::FontSize, 120, 120},
-        {settings::SetKeyToggle, settings::KeyToggle, -3, -3},
+        {u"FormAlpha"_s, settings::SetFormAlpha, settings::FormAlpha, 300, 90},
+        {u"FormAlpha"_s, settings::SetFormAlpha, settings::FormAlpha, -4, 0},
+        {u"AutoTotal"_s, settings::SetAutoTotal, settings::AutoTotal, 70000, 999},
+        {u"FuzzyTotal"_s, settings::SetFuzzyTotal, settings::FuzzyTotal, 999999999, 32000},
+        {u"FontSize"_s, [](int v) { settings::SetFontSize(v); }, settings::FontSize, 0, 50},
+        {u"FontSize"_s, [](int v) { settings::SetFontSize(v); }, settings::FontSize, 120, 120},
+        {u"KeyToggle"_s, settings::SetKeyToggle, settings::KeyToggle, -3, 0},
     };
     for (const auto& c : cases) {
         c.set(c.written);
         EXPECT_EQ(c.get(), c.stored) << c.written;
+        EXPECT_EQ(ReadPreference(c.key, QString()), QString::number(c.stored)) << c.written;
     }
     EXPECT_EQ(settings::Display().fontSize, 120);
-    settings::SetFontSize(70000);
-    EXPECT_EQ(settings::Display().fontSize, 65535);
+    EXPECT_EQ(settings::SetFontSize(70000), 300);
+    EXPECT_EQ(settings::Display().fontSize, 300);
+    EXPECT_EQ(ReadPreference(u"FontSize"_s, QString()), u"300"_s);
     settings::Display() = settings::DisplaySettings();
 }
 
@@ -395,7 +446,7 @@ TEST_F(SettingsTest, DisplayCopyIsLoadedOnceAndFollowsItsSetters)
     writeIni("[Preferences]\nFontSize=90\nFormAlpha=300\nMeaningColor=blue\nExampleBold=yes\n");
     settings::LoadDisplaySettings();
     EXPECT_EQ(d.fontSize, 90);
-    EXPECT_EQ(d.formAlpha, 255);
+    EXPECT_EQ(d.formAlpha, 90);
     EXPECT_EQ(d.meaningColor, HexToColor(u"3366FF"_s));
     EXPECT_FALSE(d.exampleBold);
     settings::Display() = settings::DisplaySettings();

@@ -34,7 +34,7 @@ void writeFile(const QString& path, const QByteArray& content)
 
 // A WordNet in the wndb format with a few synsets: happy/glad (adjective)
 // with its antonym unhappy, the noun happiness and the adverb happily derived
-// from it, and the collocation water_under_the_bridge.
+// from it, the collocation water_under_the_bridge, and a few exception pairs.
 void writeWordNet(const QString& dir)
 {
     writeFile(dir + u"data.noun"_s,
@@ -62,6 +62,12 @@ void writeWordNet(const QString& dir)
                                     "happy a 1 2 ! + 1 1 00000300  \n"
                                     "unhappy a 1 1 ! 1 0 00000500  \n");
     writeFile(dir + u"index.adv"_s, "happily r 1 1 \\ 1 0 00000600  \n");
+    // Exception lists (no verb.exc): "glad" and the collocation are no AVA
+    // headwords, the adverb list repeats a pair.
+    writeFile(dir + u"noun.exc"_s, "happinesses happiness\n"
+                                   "waters_under_the_bridge water_under_the_bridge\n");
+    writeFile(dir + u"adj.exc"_s, "gladder glad\nhappier happy\nhappiest happy\n");
+    writeFile(dir + u"adv.exc"_s, "happier happy\n");
     writeFile(dir + u"cntlist.rev"_s, "happy%3:00:00:: 1 20\n"
                                       "happiness%1:26:00:: 1 5\n"
                                       "water_under_the_bridge%1:04:00:: 1 1\n");
@@ -179,6 +185,10 @@ TEST_F(EnglishBuild, WritesKeyedDictionariesAndVocabulary)
     EXPECT_EQ(ava.QueryValue(u"SELECT title FROM idioms WHERE title MATCH 'water'"_s),
               u"water under the bridge"_s);
     EXPECT_EQ(ava.QueryValue(u"SELECT count(*) FROM nodes_kodau"_s), u"3"_s);
+    EXPECT_EQ(report.irregularForms, 3);
+    EXPECT_EQ(ava.QueryValue(u"SELECT group_concat(form || '>' || base, ',') FROM "
+                             u"(SELECT form, base FROM irregular_forms ORDER BY rowid)"_s),
+              u"happinesses>happiness,happier>happy,happiest>happy"_s);
 
     if (m_options.phonetics) {
         EXPECT_FALSE(happy.phonetic.isEmpty());

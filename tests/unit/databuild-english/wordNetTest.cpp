@@ -90,3 +90,16 @@ TEST(WordNetLemma, KeyAndDisplayForms)
     EXPECT_EQ(LemmaKey(u"Ice Cream"_s), u"ice_cream"_s);
     EXPECT_EQ(DisplayWord(u"take_a_breath"_s), u"take a breath"_s);
 }
+
+TEST(WordNetExceptionLine, GivesOnePairPerBase)
+{
+    const QList<ExceptionPair> pairs =
+        ParseExceptionLine("better  good well \r", WordClass::Adjective);
+    ASSERT_EQ(pairs.size(), 2);
+    EXPECT_EQ(pairs.at(0).form, u"better"_s);
+    EXPECT_EQ(pairs.at(0).base, u"good"_s);
+    EXPECT_EQ(pairs.at(1).base, u"well"_s);
+    EXPECT_EQ(pairs.at(1).wordClass, WordClass::Adjective);
+    EXPECT_TRUE(ParseExceptionLine("went", WordClass::Verb).isEmpty());
+    EXPECT_TRUE(ParseExceptionLine("", WordClass::Verb).isEmpty());
+}

@@ -16,8 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// AVA (house, love, mouse), "Anh Anh" (house, lovely), "Chỉ Ba" holding zebra
-// only, the personal dictionary (mivo: "con quèo").
+// AVA (house, love, mouse), "Anh Anh" (house, lovely and headwords with
+// digits), "Chỉ Ba" holding zebra only, the personal dictionary (mivo: "con
+// quèo"), a Bible of one book.
 class DispatcherTest : public ::testing::Test
 {
 protected:
@@ -34,7 +35,9 @@ protected:
                            .ord = 1});
         fx->addDictionary({.name = u"Anh Anh"_s,
                            .entries = {{.title = u"house"_s, .body = u"<p>a building</p>"_s},
-                                       {.title = u"lovely"_s, .body = u"<p>full of love</p>"_s}},
+                                       {.title = u"lovely"_s, .body = u"<p>full of love</p>"_s},
+                                       {.title = u"B-52"_s, .body = u"<p>a bomber</p>"_s},
+                                       {.title = u"6 June 1944"_s, .body = u"<p>D-Day</p>"_s}},
                            .ord = 2});
         fx->addDictionary({.name = u"Chỉ Ba"_s,
                            .entries = {{.title = u"zebra"_s, .body = u"<p>ngựa vằn</p>"_s}},
@@ -43,6 +46,15 @@ protected:
                            .entries = {{.title = u"mivo"_s, .body = u"<p>con quèo</p>"_s}},
                            .built_in = 1,
                            .ord = 4});
+        fx->addDictionary(
+            {.name = u"Bible"_s,
+             .entries = {{.title = u"giăng 3"_s,
+                          .body = u"<p><sup>1</sup>Có một người. <sup>16</sup>Vì Đức Chúa Trời. "
+                                  u"<sup>17</sup>Vả.</p>"_s,
+                          .link_id = u"giăng 3"_s}},
+             .books = {{.title_vi = u"giăng"_s, .abbr_vi = u"Gg"_s, .tag = u"giang giăng"_s}},
+             .sources = {u"Bản Truyền Thống 1926"_s},
+             .ord = 5});
         fx->writeMainStore();
         stores = std::make_unique<Stores>();
         ASSERT_TRUE(stores->OpenStores(dialogs));
@@ -241,6 +253,61 @@ TEST_F(DispatcherTest, WebSitesComeFromTheSettings)
         fx->writeSetting(u"Settings"_s, key, QString());
 }
 
+TEST_F(DispatcherTest, DigitsAtTheEndsStayWhenTheTextAsTypedIsFound)
+{
+    struct Case
+    {
+        QString input;
+        QString dictionary;
+        QString title;
+        QString answeredBy;
+    };
+    const Case cases[] = {
+        {u"B-52"_s, u"Auto"_s, u"B-52"_s, u"Anh Anh"_s},
+        {u"6 June 1944"_s, u"Auto"_s, u"6 June 1944"_s, u"Anh Anh"_s},
+        // Digits glued to a word by a capture are still noise.
+        {u"house2"_s, u"Auto"_s, u"house"_s, u"AVA"_s},
+        {u"12house"_s, u"AVA"_s, u"house"_s, u"AVA"_s},
+        // Scripture references, with the Bible chosen and from all dictionaries.
+        {u"Giăng 3:16"_s, u"Bible"_s, u"Giăng 3"_s, u"Bible"_s},
+        {u"Giăng 3:16"_s, u"Auto"_s, u"Giăng 3"_s, u"Bible"_s},
+        {u"giăng 3"_s, u"Bible"_s, u"Giăng 3"_s, u"Bible"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.toStdString() + " in " + c.dictionary.toStdString());
+        const LookupOutcome r = lookup->Lookup({.text = c.input, .dictionary = c.dictionary});
+        EXPECT_EQ(r.kind, OutcomeKind::EntryPage);
+        EXPECT_EQ(r.entry.title, c.title);
+        EXPECT_EQ(r.resultDictionary, c.answeredBy);
+        EXPECT_EQ(historyField(u"dic_name"_s), c.answeredBy);
+    }
+    const LookupOutcome verse = lookup->Lookup({.text = u"Giăng 3:16"_s});
+    EXPECT_TRUE(verse.entry.highlight.contains(u"Vì Đức Chúa Trời"_s));
+    EXPECT_EQ(historyField(u"title"_s), u"giăng 3:16"_s);
+}
+
+TEST_F(DispatcherTest, TextWithoutEnglishWordsIsNoMultiWordPhrase)
+{
+    fx->writeSetting(u"Preferences"_s, u"UseGoogleTranslate"_s, u"0"_s);
+    for (const QString& text : {u"xin chào bạn"_s, u"qqq zzz"_s}) {
+        SCOPED_TRACE(text.toStdString());
+        const LookupOutcome r = lookup->Lookup({.text = text});
+        EXPECT_EQ(r.kind, OutcomeKind::EntryPage);
+        EXPECT_EQ(r.entry.title, kNotFoundTitle.toString());
+        EXPECT_TRUE(r.show);
+    }
+    const LookupOutcome english = lookup->Lookup({.text = u"love mouse zebra"_s});
+    EXPECT_EQ(english.kind, OutcomeKind::Phrase);
+    EXPECT_EQ(english.phraseWords.known, 2);
+    EXPECT_EQ(english.phraseWords.words, (QStringList{u"love"_s, u"mouse"_s}));
+    fx->writeSetting(u"Preferences"_s, u"UseGoogleTranslate"_s, u"-1"_s);
+    // Machine translation takes any text.
+    const LookupOutcome translated = lookup->Lookup({.text = u"xin chào bạn"_s});
+    EXPECT_EQ(translated.kind, OutcomeKind::Phrase);
+    EXPECT_TRUE(translated.translateFirst);
+    EXPECT_EQ(historyRows(), 0);
+}
+
 TEST_F(DispatcherTest, PhrasesNoDictionaryHoldsComeBackAsPhrases)
 {
     // Machine translation first (the default), with the not-found page for a
@@ -255,10 +322,10 @@ TEST_F(DispatcherTest, PhrasesNoDictionaryHoldsComeBackAsPhrases)
     EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .show = false}).kind, OutcomeKind::Nothing);
 
     fx->writeSetting(u"Preferences"_s, u"UseGoogleTranslate"_s, u"0"_s);
-    r = lookup->Lookup({.text = u"big zebra"_s});
+    r = lookup->Lookup({.text = u"big mouse"_s});
     EXPECT_EQ(r.kind, OutcomeKind::Phrase);
     EXPECT_FALSE(r.translateFirst);
-    EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .show = false}).kind, OutcomeKind::Phrase);
+    EXPECT_EQ(lookup->Lookup({.text = u"big mouse"_s, .show = false}).kind, OutcomeKind::Phrase);
     fx->writeSetting(u"Preferences"_s, u"UseGoogleTranslate"_s, u"-1"_s);
     EXPECT_EQ(historyRows(), 0);
 

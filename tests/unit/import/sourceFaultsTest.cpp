@@ -141,6 +141,24 @@ TEST(GunzipLimitTest, TheLimitItselfIsAllowed)
     EXPECT_THROW(GunzipFile(gz, size - 1), ImportError);
 }
 
+TEST(GunzipLimitTest, UncompressedSourcesHaveTheSameLimit)
+{
+    QTemporaryDir dir;
+    const qint64 limit = qint64(1) << 20;
+    QFile big(dir.path() + u"/big.dict"_s);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(limit + 1)); // sparse: nothing is written
+    big.close();
+    try {
+        ReadMaybeCompressed(big.fileName(), limit);
+        ADD_FAILURE() << "the file was not refused";
+    } catch (const ImportError& e) {
+        EXPECT_TRUE(e.message().contains(u"lớn hơn 1 MiB"_s)) << e.message().toStdString();
+    }
+    ASSERT_TRUE(big.resize(limit));
+    EXPECT_EQ(ReadMaybeCompressed(big.fileName(), limit).size(), limit);
+}
+
 TEST(GunzipLimitTest, StarDictIndexMayNotExpandPastItsDeclaredSize)
 {
     QTemporaryDir dir;

@@ -66,6 +66,7 @@ protected:
         fx->addDictionary({.name = u"Anh Anh"_s,
                            .entries = {{.title = u"house"_s, .body = u"<p>a building</p>"_s},
                                        {.title = u"don't"_s, .body = u"<p>do not</p>"_s},
+                                       {.title = u"house of cards"_s, .body = u"<p>a plan</p>"_s},
                                        {.title = kTagWord, .body = u"<p>tag</p>"_s},
                                        {.title = kQuoteWord, .body = u"<p>quote</p>"_s}},
                            .ord = 2});

@@ -133,7 +133,8 @@ TEST_F(ResultPageTest, RightColumnHoldsRelatedWordsForAvaOnly)
         u"class=\"word\">house</span></a></div><div class=\"word_families\"><b>Phát triển từ: "
         u"</b><div>"_s));
     EXPECT_TRUE(info.contains(u"<div class=\"idioms\"><b>Thành ngữ Mỹ: </b><div>"_s));
-    EXPECT_TRUE(info.contains(u"house of cards"_s));
+    // The idiom only "Anh Anh" holds opens there, not on a list of near matches.
+    EXPECT_TRUE(info.contains(u"external.ShowURL('house of cards|Anh Anh-')"_s));
     EXPECT_TRUE(info.contains(u"<div class=\"synonyms\"><b>Từ đồng nghĩa: </b><div><a "_s));
     EXPECT_TRUE(info.contains(u"<div  class=\"antonyms\"><b>Từ trái nghĩa: </b><div><a "_s));
     EXPECT_TRUE(info.contains(u"<div  class=\"similars\"><b>Từ tương tự: </b><div><a "_s));

@@ -120,7 +120,6 @@ TEST_F(EntrySearchTest, SuggestListsPrefixMatchesInSlotsSizedToAutoTotal)
         {u"c"_s, 2, cTitles, 2},
         {u"o'c"_s, 5, {u"o'clock"_s}, 1},
         {u"zz"_s, 3, {}, 0},
-        {u"c"_s, 0, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix.toStdString() + " / " + std::to_string(c.autoTotal));
@@ -214,6 +213,25 @@ TEST_F(EntrySearchTest, FullTextSearchMatchesTitlesAndBodies)
         ASSERT_TRUE(html.has_value());
         EXPECT_EQ(sorted(titlesOf(*html, c.name)), sorted(c.titles));
         EXPECT_EQ(html->isEmpty(), c.titles.isEmpty());
+    }
+}
+
+// SQLite refuses a LIKE pattern past 50000 bytes ("LIKE or GLOB pattern too
+// complex"): each search then finds nothing instead of failing.
+TEST_F(EntrySearchTest, PatternsPastTheLikeLimitFindNothing)
+{
+    const QString longText = u"c"_s + QString(50000, u'a');
+    for (const QString& text : QStringList{longText, longText + u"*"_s}) {
+        SCOPED_TRACE(text.right(1).toStdString());
+        const TAutoTotal suggested = Suggest(*nodes, text, u"AVA"_s);
+        EXPECT_EQ(suggested.size(), 30);
+        EXPECT_EQ(suggested.count(QString()), 30);
+        EXPECT_TRUE(WildcardMatches(*nodes, text, u"AVA"_s).isEmpty());
+        for (const FullTextMethod method : {FullTextMethod::Auto, FullTextMethod::Scan}) {
+            const std::optional<TFuzzyTotal> rows = FullTextMatches(*nodes, text, u"AVA"_s, method);
+            ASSERT_TRUE(rows.has_value());
+            EXPECT_TRUE(rows->isEmpty());
+        }
     }
 }
 

@@ -5,8 +5,23 @@
 #include "store/historiesDatabase.h"
 #include "store/nodeRec.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -281,39 +296,204 @@ TEST_F(HistoryStoreTest, RandomUnlearnedPicksAtMostFiveUnlearnedRows)
     EXPECT_EQ(QSet<QString>(two.begin(), two.end()), (QSet<QString>{u"w1|n1"_s, u"w2|n2"_s}));
 }
 
-// A history file that is not a database: the insertion reports it once per
-// attempt and writes nothing.
-TEST(HistoryCorruptionTest, AnUnreadableHistoryFileShowsTheCorruptedMessage)
+// A history file the store cannot read is renamed (never deleted), a pristine
+// history takes its place, the user is told once, and the lookups are recorded.
+TEST(HistoryRenewalTest, AnUnreadableHistoryIsSetAsideAndRenewed)
 {
-    FixtureBuilder fx;
     QByteArray noise(4096, '\0');
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919 + 13) % 251);
-    const QString path = fx.writeRawFile(u"dic/history.dat"_s, noise);
+    struct Case
+    {
+        const char* label;
+        std::optional<QByteArray> content; // nullopt: no file
+        bool separateDataDirectory;        // the pristine copy lies elsewhere
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), true},
+        {"not a database", noise, true},
+        {"missing", std::nullopt, true},
+        {"empty, the program folder's own", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FixtureBuilder fx;
+        fx.writeUserFiles();
+        if (c.separateDataDirectory)
+            fx.useSeparateDataDirectory();
+        const QString path = fx.dicFolder() + u"history.dat"_s;
+        QFile::remove(path);
+        if (c.content)
+            fx.writeRawFile(path.mid(fx.root().size()), *c.content);
 
-    THistoriesDatabase store;
-    store.setFileName(path);
-    store.setKey(fx.key());
-    store.Open();
-    RecordingDialogs dialogs;
-    EXPECT_EQ(store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s}, dialogs), 0);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Error);
-    EXPECT_EQ(dialogs.messages.first().text,
-              u"File "_s + path + u" is corrupted!\n\rBạn vui lòng cài lại Mivo."_s);
-    EXPECT_EQ(store.historyPosition(), 0);
-    EXPECT_TRUE(DerivedKeyCache::instance().knownRawKeyFor(path, fx.key()).isEmpty());
+        THistoriesDatabase store;
+        store.setFileName(path);
+        store.setKey(fx.key());
+        store.Open();
+        RecordingDialogs dialogs;
+        EXPECT_EQ(store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s}, dialogs), 1);
+        EXPECT_EQ(store.AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s}, dialogs), 2);
+        EXPECT_EQ(store.LastTitle(), u"house"_s);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        ASSERT_EQ(dialogs.statuses.size(), 1);
+        EXPECT_EQ(dialogs.statuses.first().tone, StatusTone::Warning);
+
+        const QStringList aside =
+            QDir(fx.dicFolder()).entryList({u"history.dat.damaged-*"_s}, QDir::Files);
+        if (!c.content) {
+            EXPECT_TRUE(aside.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(dialogs.statuses.first().text.contains(aside.first()));
+        QFile kept(fx.dicFolder() + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), *c.content);
+    }
 }
 
-TEST(HistoryCorruptionTest, AMissingHistoryFileShowsTheCorruptedMessage)
+// Two lookups against a history that takes no row: nothing written, nothing
+// thrown, one status message in Vietnamese. The result is a set of flags.
+int addTwice(THistoriesDatabase& store)
 {
-    FixtureBuilder fx;
-    THistoriesDatabase store;
-    store.setFileName(fx.dicFolder() + u"history.dat"_s);
-    store.setKey(fx.key());
     RecordingDialogs dialogs;
-    EXPECT_EQ(store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s}, dialogs), 0);
-    EXPECT_EQ(dialogs.messages.size(), 1);
+    int failed = 0;
+    try {
+        if (store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s}, dialogs) != 0)
+            failed |= 1;
+        if (store.AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s}, dialogs) != 0)
+            failed |= 2;
+    } catch (...) {
+        failed |= 4;
+    }
+    if (dialogs.statuses.size() != 1 || dialogs.statuses.first().tone != StatusTone::Error ||
+        !dialogs.statuses.first().text.contains(u"lịch sử tra từ"_s))
+        failed |= 8;
+    if (!dialogs.messages.isEmpty())
+        failed |= 16;
+    return failed;
+}
+
+// Makes a folder read-only until destroyed: a read-only bind mount as root
+// (root writes through permission bits), the permission bits otherwise.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& folder) : m_path(QFile::encodeName(folder))
+    {
+        if (geteuid() != 0) {
+            m_changedBits = ::chmod(m_path.constData(), 0555) == 0;
+            if (!m_changedBits)
+                m_refusal = std::strerror(errno);
+            return;
+        }
+        if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0) {
+            m_refusal = std::string("bind mount: ") + std::strerror(errno);
+            return;
+        }
+        m_mounted = true;
+        if (::mount(nullptr, m_path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                    nullptr) != 0)
+            m_refusal = std::string("read-only remount: ") + std::strerror(errno);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+        if (m_changedBits)
+            ::chmod(m_path.constData(), 0755);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // Empty when the folder is read-only now.
+    const std::string& refusal() const { return m_refusal; }
+
+private:
+    QByteArray m_path;
+    std::string m_refusal;
+    bool m_mounted = false;
+    bool m_changedBits = false;
+};
+
+TEST(HistoryWriteFailureTest, AReadOnlyFolderCostsTheRowOnly)
+{
+    const std::pair<const char*, std::optional<QByteArray>> cases[] = {
+        {"a readable history", std::nullopt},
+        {"an empty history, which cannot be set aside", QByteArray()},
+    };
+    for (const auto& [label, content] : cases) {
+        SCOPED_TRACE(label);
+        FixtureBuilder fx;
+        fx.writeUserFiles();
+        const QString path = fx.dicFolder() + u"history.dat"_s;
+        if (content)
+            fx.writeRawFile(path.mid(fx.root().size()), *content);
+        const qint64 size = QFileInfo(path).size();
+        THistoriesDatabase store;
+        store.setFileName(path);
+        store.setKey(fx.key());
+        {
+            const ReadOnlyFolder readOnly(fx.dicFolder());
+            if (!readOnly.refusal().empty())
+                GTEST_SKIP() << "no read-only folder here: " << readOnly.refusal();
+            store.Open();
+            EXPECT_EQ(addTwice(store), 0);
+            store.Close();
+        }
+        EXPECT_EQ(QDir(fx.dicFolder()).entryList({u"history.dat*"_s}, QDir::Files),
+                  QStringList{u"history.dat"_s});
+        EXPECT_EQ(QFileInfo(path).size(), size);
+    }
+}
+
+// The file size limit stands in for a full disk and needs no privileges; it
+// lives in a child process so the test runner keeps its own. A damaged history
+// cannot be renewed then, and stays where it was.
+TEST(HistoryWriteFailureTest, AFullDiskCostsTheRowOnly)
+{
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    const std::pair<const char*, std::optional<QByteArray>> cases[] = {
+        {"a readable history", std::nullopt},
+        {"a damaged history", noise},
+    };
+    for (const auto& [label, content] : cases) {
+        SCOPED_TRACE(label);
+        FixtureBuilder fx;
+        fx.writeUserFiles();
+        const QString path = fx.dicFolder() + u"history.dat"_s;
+        if (content)
+            fx.writeRawFile(path.mid(fx.root().size()), *content);
+        THistoriesDatabase store;
+        store.setFileName(path);
+        store.setKey(fx.key());
+        ASSERT_GT(QFileInfo(path).size(), 512);
+
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{512, 512};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(addTwice(store));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(QDir(fx.dicFolder()).entryList({u"history.dat*"_s}, QDir::Files),
+                  QStringList{u"history.dat"_s});
+        if (content) {
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), *content);
+        } else {
+            EXPECT_EQ(store.MaxHistoryId(), 0);
+        }
+    }
 }
 
 } // namespace

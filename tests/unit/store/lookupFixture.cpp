@@ -41,6 +41,7 @@ DictionaryFixture ava()
     };
     for (const QString& w : BaseFormHeadwords())
         d.entries.append({.title = w, .body = u"nghĩa của "_s + w});
+    d.entries.append({.title = u"break the ice"_s, .body = u"phá băng"_s});
     d.idioms = {
         {u"break"_s, u"nghỉ"_s},
         {u"break the ice"_s, u"<i>phá \"băng\"</i>"_s},
@@ -122,7 +123,11 @@ void LookupTest::SetUpTestSuite()
     fx.addCatalogueRow({.name = u"Missing"_s, .ord = 2});
     fx.addDictionary({.name = u"Anh Anh"_s,
                       .entries = {{.title = u"house"_s, .body = u"a building"_s},
-                                  {.title = u"nhà"_s, .body = u"house"_s}},
+                                  {.title = u"nhà"_s, .body = u"house"_s},
+                                  // Idioms of AVA that only this dictionary holds.
+                                  {.title = u"break a leg"_s, .body = u"good luck"_s},
+                                  {.title = u"title deed"_s, .body = u"a deed"_s},
+                                  {.title = u"ice cream"_s, .body = u"a frozen dessert"_s}},
                       .ord = 3});
     fx.addDictionary(ava());
     fx.addDictionary(bible());

@@ -97,23 +97,64 @@ TEST_F(NodesDatabaseTest, AttachesEachExistingFileOnceAndCopiesTheUserFiles)
     EXPECT_EQ(attachedSchemas(*nodes), kAllAttached);
 }
 
-TEST_F(NodesDatabaseTest, AnAttachFailureEndsTheLoopButTheUserFilesFollow)
+// A dictionary file that cannot be read is left out with one message naming it;
+// the dictionaries after it and the user files are attached all the same.
+TEST_F(NodesDatabaseTest, ADamagedDictionaryIsLeftOutAndTheOthersAttach)
 {
-    const QString broken = fx->dicFolder() + u"Broken.dic"_s;
-    fx->writeRawFile(u"data/Mivo/dic/Broken.dic"_s, "this is not a database at all");
-    DictionaryList() = {{.did = 1, .name = u"AVA"_s},
-                        {.did = 9, .name = u"Broken"_s},
-                        {.did = 2, .name = u"Cá nhân"_s}};
+    QList<NodeEntry> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.append({.title = u"word%1"_s.arg(i), .body = QString(80, u'x')});
+    const QString broken =
+        fx->addDictionary({.name = u"Broken"_s, .entries = entries, .listed = false});
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_GT(whole.size(), 16 * 1024);
 
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"not a database", "this is not a database at all"},
+        {"truncated", whole.left(whole.size() / 2)},
+        {"empty", QByteArray()},
+    };
+    for (const auto& [label, content] : cases) {
+        SCOPED_TRACE(label);
+        SetUp();
+        fx->writeRawFile(u"data/Mivo/dic/Broken.dic"_s, content);
+        const TDictTotal list{{.did = 1, .name = u"AVA"_s},
+                              {.did = 9, .name = u"Broken"_s},
+                              {.did = 2, .name = u"Cá nhân"_s}};
+        DictionaryList() = list;
+        dialogs.messages.clear();
+
+        nodes->AttachDictionaries(dialogs);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Warning);
+        EXPECT_TRUE(dialogs.messages.first().text.startsWith(u"Từ điển \"Broken\" bị hỏng"_s))
+            << dialogs.messages.first().text.toStdString();
+        EXPECT_EQ(attachedSchemas(*nodes),
+                  (QStringList{u"main"_s, u"AVA"_s, u"Cá nhân"_s, u"Vocabulary"_s, u"Learned"_s}));
+        EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s}));
+        EXPECT_EQ(nodes->QueryValue(u"SELECT body FROM AVA.nodes WHERE title = 'house'"_s),
+                  u"ngôi nhà"_s);
+
+        // The unchanged file is neither tried nor reported again.
+        DictionaryList() = list;
+        nodes->AttachDictionaries(dialogs);
+        EXPECT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s}));
+    }
+
+    // Mended, it attaches again.
+    fx->writeRawFile(u"data/Mivo/dic/Broken.dic"_s, whole);
+    DictionaryList() = {{.did = 9, .name = u"Broken"_s}};
+    dialogs.messages.clear();
     nodes->AttachDictionaries(dialogs);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(nodes->IsAttached(u"Broken"_s));
+    EXPECT_TRUE(nodes->EnsureAttached(u"Broken"_s));
+    nodes->Detach(u"Broken"_s);
     QFile::remove(broken);
-
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Error);
-    EXPECT_EQ(dialogs.messages.first().text,
-              u"Lỗi hệ thống: file is not a database (Error 26). "_s + broken);
-    EXPECT_EQ(attachedSchemas(*nodes),
-              (QStringList{u"main"_s, u"AVA"_s, u"Vocabulary"_s, u"Learned"_s}));
 }
 
 TEST_F(NodesDatabaseTest, MissingUserFilesAreReported)
@@ -208,91 +249,93 @@ struct RepairCase
     const char* label;
     QList<RepairRow> rows;
     QString current;
-    bool deleted;
-    QStringList messages; // names that get the information box
-    QStringList remaining;
+    bool changed;
+    QStringList messages; // names the user is told about
+    QStringList listed;   // the dictionary list afterwards
     QString currentAfter;
 };
 
-TEST_F(NodesDatabaseTest, RepairRemovesRowsOfRemovableDictionariesWithoutFiles)
+// A file that is missing for a while (an unmounted disk, a sync) costs no
+// catalogue row: the dictionary only leaves the list, with one message.
+TEST_F(NodesDatabaseTest, RepairKeepsTheRowsOfMissingDictionaries)
 {
-    // "Cá nhân.dic" is absent during these cases.
-    const QString personal = DictFileName(u"Cá nhân"_s);
-    ASSERT_TRUE(QFile::rename(personal, personal + u".aside"_s));
-
     const RepairCase cases[] = {
-        {"listed missing dictionaries go, the current one falls back to Auto",
-         {{u"AVA"_s, 1},
-          {u"Cá nhân"_s},
-          {u"Gone"_s},
-          {u"Anh's"_s},
-          {u"GoneBuiltIn"_s, 1},
-          {u"HiddenGone"_s, 0, 0}},
+        {"missing dictionaries leave the list; the current one falls back to Auto",
+         {{u"AVA"_s, 1}, {u"Gone"_s}, {u"Anh's"_s}, {u"GoneBuiltIn"_s, 1}, {u"HiddenGone"_s, 0, 0}},
          u"Gone"_s,
          true,
-         {u"Gone"_s, u"Anh's"_s},
-         {u"AVA"_s, u"Cá nhân"_s, u"GoneBuiltIn"_s, u"HiddenGone"_s},
+         {u"Gone"_s, u"Anh's"_s, u"GoneBuiltIn"_s},
+         {u"AVA"_s},
          u"Auto"_s},
-        {"a hidden current dictionary without file goes silently",
+        {"a hidden current dictionary without file falls back silently",
          {{u"AVA"_s, 1}, {u"HiddenGone"_s, 0, 0}},
          u"HiddenGone"_s,
-         true,
+         false,
          {},
          {u"AVA"_s},
          u"Auto"_s},
-        {"nothing removable: nothing changes",
-         {{u"AVA"_s, 1}, {u"Cá nhân"_s}, {u"GoneBuiltIn"_s, 1}},
-         u"GoneBuiltIn"_s,
+        {"every file there: nothing changes",
+         {{u"AVA"_s, 1}, {u"Cá nhân"_s}},
+         u"AVA"_s,
          false,
          {},
-         {u"AVA"_s, u"Cá nhân"_s, u"GoneBuiltIn"_s},
-         u"GoneBuiltIn"_s},
+         {u"AVA"_s, u"Cá nhân"_s},
+         u"AVA"_s},
     };
 
     for (const RepairCase& c : cases) {
         SCOPED_TRACE(c.label);
-        nodes->Exec(u"DELETE FROM dicts"_s);
+        // A store of its own, on a copy: what was reported stays with the store.
+        const QString copy = fx->root() + u"repair-mivo.dic"_s;
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(nodes->fileName(), copy));
+        TNodesDatabase store;
+        store.setFileName(copy);
+        store.setKey(fx->key());
+        store.Open();
+        store.Exec(u"DELETE FROM dicts"_s);
         int ord = 0;
+        QStringList rows;
         for (const RepairRow& r : c.rows) {
             ++ord;
-            nodes->Exec(u"INSERT INTO dicts (did, name, built_in, num, visible, ord) "
-                        u"VALUES (?1, ?2, ?3, 0, ?4, ?1)"_s,
-                        {QString::number(ord), r.name, QString::number(r.built_in),
-                         QString::number(r.visible)});
+            store.Exec(u"INSERT INTO dicts (did, name, built_in, num, visible, ord) "
+                       u"VALUES (?1, ?2, ?3, 0, ?4, ?1)"_s,
+                       {QString::number(ord), r.name, QString::number(r.built_in),
+                        QString::number(r.visible)});
+            rows.append(r.name);
         }
-        nodes->SetCurrentDictionary(c.current);
-        DictionaryList() = nodes->LoadCatalogue();
+        store.SetCurrentDictionary(c.current);
+        DictionaryList() = store.LoadCatalogue();
         dialogs.messages.clear();
 
-        EXPECT_EQ(nodes->RepairCatalogue(dialogs), c.deleted);
+        EXPECT_EQ(store.RepairCatalogue(dialogs), c.changed);
 
-        QStringList shown;
+        QStringList told;
         for (const RecordingDialogs::Message& m : std::as_const(dialogs.messages)) {
             EXPECT_EQ(m.kind, MessageKind::Information);
-            shown.append(m.text);
+            EXPECT_TRUE(m.text.contains(u"không có trong thư mục \"dic\"."_s));
+            EXPECT_FALSE(m.text.contains(u"xóa"_s));
+            told.append(m.text.mid(8).section(u" không có trong"_s, 0, 0));
         }
-        QStringList expected;
-        for (const QString& name : c.messages)
-            expected.append(u"Từ điển "_s + name +
-                            u" không có trong thư mục \"dic\". Nó sẽ bị xóa khỏi MIVOdic."_s);
-        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(told, c.messages);
+        EXPECT_EQ(namesOf(DictionaryList()), c.listed);
+        EXPECT_EQ(store.CurrentDictionary(), c.currentAfter);
+        EXPECT_EQ(store.currentDictionaryHeld(), c.currentAfter);
 
         QStringList remaining;
-        Statement st = nodes->Prepare(u"SELECT name FROM dicts ORDER BY ord"_s);
+        Statement st = store.Prepare(u"SELECT name FROM dicts ORDER BY ord"_s);
         while (st.step() == StepResult::Row)
             remaining.append(st.columnText(0));
-        EXPECT_EQ(remaining, c.remaining);
-        EXPECT_EQ(nodes->CurrentDictionary(), c.currentAfter);
-        EXPECT_EQ(nodes->currentDictionaryHeld(), c.currentAfter);
-        // The dictionary list is the reloaded catalogue.
-        EXPECT_EQ(namesOf(DictionaryList()), namesOf(nodes->LoadCatalogue()));
+        st = Statement();
+        EXPECT_EQ(remaining, rows);
 
-        // A second run has nothing left to do.
+        // The next menu build tells nothing new.
         dialogs.messages.clear();
-        EXPECT_FALSE(nodes->RepairCatalogue(dialogs));
+        DictionaryList() = store.LoadCatalogue();
+        store.RepairCatalogue(dialogs);
         EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(namesOf(DictionaryList()), c.listed);
     }
-    QFile::rename(personal + u".aside"_s, personal);
 }
 
 } // namespace

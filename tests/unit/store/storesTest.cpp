@@ -3,9 +3,13 @@
 #include "storeTestHelpers.h"
 
 #include "store/dictPaths.h"
+#include "store/lookup.h"
 #include "store/stores.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,112 @@ TEST_F(StoresTest, AFailedStartupCheckStopsBeforeAnyStoreOpens)
     EXPECT_TRUE(dialogs.messages.first().text.startsWith(u"Không tìm thấy file history.dat!"_s));
 }
 
+// An unmounted disk or a sync in progress: the dictionary leaves the list for
+// the run (one message), keeps its catalogue row, and is used again in its
+// place, with its visibility, when its file is back.
+TEST_F(StoresTest, AMissingDictionaryKeepsItsPlaceAndComesBack)
+{
+    fx.addDictionary(
+        {.name = u"Pháp"_s, .entries = {{.title = u"maison"_s, .body = u"nhà"_s}}, .ord = 3});
+    fx.addDictionary({.name = u"Đức"_s, .entries = {{.title = u"Haus"_s}}, .ord = 4});
+    fx.addDictionary({.name = u"Ẩn"_s, .visible = 0, .ord = 5});
+    fx.writeMainStore();
+    const QString french = DictFileName(u"Pháp"_s);
+    const QString hidden = DictFileName(u"Ẩn"_s);
+    ASSERT_TRUE(QFile::rename(french, french + u".away"_s));
+    ASSERT_TRUE(QFile::rename(hidden, hidden + u".away"_s));
+
+    Stores stores;
+    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Information);
+    EXPECT_TRUE(dialogs.messages.first().text.startsWith(
+        u"Từ điển Pháp không có trong thư mục \"dic\"."_s));
+    EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Đức"_s}));
+
+    // The menu is built and rebuilt while the file is away: no row goes, nothing more is said.
+    for (int i = 0; i < 2; ++i) {
+        stores.nodes().RepairCatalogue(dialogs);
+        ScanDicFolder();
+        stores.nodes().LoadDictionaryList(dialogs);
+        stores.nodes().AttachDictionaries(dialogs);
+    }
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(stores.nodes().QueryValue(u"SELECT group_concat(name || ':' || visible, ' ') "
+                                        u"FROM (SELECT * FROM dicts ORDER BY ord)"_s),
+              u"AVA:1 Cá nhân:1 Pháp:1 Đức:1 Ẩn:0"_s);
+
+    ASSERT_TRUE(QFile::rename(french + u".away"_s, french));
+    ASSERT_TRUE(QFile::rename(hidden + u".away"_s, hidden));
+    ScanDicFolder();
+    stores.nodes().LoadDictionaryList(dialogs);
+    stores.nodes().AttachDictionaries(dialogs);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(namesOf(DictionaryList()),
+              (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Pháp"_s, u"Đức"_s}));
+    TNodeRec entry;
+    Lookup(stores.nodes(), u"maison"_s, u"Pháp"_s, entry);
+    EXPECT_EQ(entry.body, u"nhà"_s);
+}
+
+// A dictionary file in dic/ without a catalogue row (the row was lost) is
+// registered again at the end of the list, once it has settled.
+TEST_F(StoresTest, ADictionaryFileWithoutRowIsRegisteredAgain)
+{
+    fx.writeMainStore();
+    const QString lost = fx.addDictionary(
+        {.name = u"Lạc"_s, .entries = {{.title = u"lost"_s, .body = u"lạc"_s}}, .listed = false});
+    const QString fresh =
+        fx.addDictionary({.name = u"Mới"_s, .entries = {{.title = u"new"_s}}, .listed = false});
+    fx.writeRawFile(u"program/dic/Rác.dic"_s, "not a dictionary");
+    for (const QString& path : QStringList{lost, fx.dicFolder() + u"Rác.dic"_s}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+    }
+
+    Stores stores;
+    ASSERT_TRUE(stores.OpenStores(dialogs));
+    // The file that is not a dictionary is named once and not registered.
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().text.startsWith(u"Từ điển \"Rác\" bị hỏng"_s));
+    EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Lạc"_s}));
+    EXPECT_EQ(stores.nodes().QueryValue(
+                  u"SELECT did || ' ' || num || ' ' || visible || ' ' || built_in FROM dicts "
+                  u"WHERE name = ?"_s,
+                  {u"Lạc"_s}),
+              u"3 1 1 0"_s);
+    TNodeRec entry;
+    Lookup(stores.nodes(), u"lost"_s, u"Lạc"_s, entry);
+    EXPECT_EQ(entry.body, u"lạc"_s);
+    // A file written just now may be an import about to add its own row.
+    EXPECT_EQ(stores.nodes().QueryValue(u"SELECT count(*) FROM dicts WHERE name = ?"_s, {u"Mới"_s}),
+              u"0"_s);
+    QFile::remove(fresh);
+}
+
+// An empty history.dat (a crash while it was written, a full disk) is set
+// aside at start-up, not deleted, and a pristine history is used.
+TEST_F(StoresTest, AnEmptyHistoryIsSetAsideAtStartup)
+{
+    fx.writeMainStore();
+    fx.writeRawFile(u"program/dic/history.dat"_s, QByteArray());
+
+    Stores stores;
+    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Warning);
+    EXPECT_TRUE(dialogs.messages.first().text.contains(u"history.dat.damaged-"_s));
+    const QStringList aside =
+        QDir(fx.dicFolder()).entryList({u"history.dat.damaged-*"_s}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(fx.dicFolder() + aside.first()).size(), 0);
+    EXPECT_EQ(stores.histories().AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s}, dialogs),
+              1);
+    EXPECT_EQ(stores.histories().LastTitle(), u"house"_s);
+}
+
 TEST_F(StoresTest, ReopenStoresFollowsTheNewDataDirectory)
 {
     fx.writeMainStore();
@@ -103,14 +213,15 @@ TEST_F(StoresTest, ReopenStoresFollowsTheNewDataDirectory)
     fx.writeUserFiles(data);
 
     stores.ReopenStores(dialogs);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    // AVA has no file in the new folder: it stays in the catalogue, out of the list.
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().text.startsWith(u"Từ điển AVA không có"_s));
     EXPECT_EQ(stores.nodes().fileName(), data + u"dic/mivo.dic"_s);
     EXPECT_EQ(stores.histories().fileName(), data + u"dic/history.dat"_s);
     EXPECT_TRUE(stores.histories().isOpen());
     EXPECT_EQ(stores.nodes().CurrentDictionary(), u"Pháp Việt"_s);
     EXPECT_EQ(ScannedDicFiles(), (QStringList{u"dic/Cá nhân.dic"_s, u"dic/Pháp Việt.dic"_s}));
-    EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Pháp Việt"_s}));
-    // AVA has no file in the new folder and stays detached.
+    EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"Cá nhân"_s, u"Pháp Việt"_s}));
     EXPECT_EQ(attachedSchemas(stores.nodes()), (QStringList{u"main"_s, u"Cá nhân"_s, u"Pháp Việt"_s,
                                                             u"Vocabulary"_s, u"Learned"_s}));
 }

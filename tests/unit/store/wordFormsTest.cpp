@@ -9,16 +9,6 @@ using namespace mivo;
 using namespace mivo::test;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString idiomLink(const QString& command, const QString& tip, const QString& title)
-{
-    return u"<a class=\"idiom_text\" href=\"javascript:void(0);\" onclick=\"external.ShowURL('"_s +
-           command + u"|AVA-')\" title=\""_s + tip + u"\">"_s + title;
-}
-
-} // namespace
-
 class WordFormsTest : public LookupTest
 {
 };
@@ -94,62 +84,6 @@ TEST_F(WordFormsTest, BaseFormReturnsTheWorkingFormWhenTheStoreFails)
     EXPECT_EQ(BaseForm(bare, u"played"_s), u"played"_s); // failed before any change
     EXPECT_EQ(BaseForm(bare, u"filled"_s), u"fill"_s);   // needs no lookup
     EXPECT_EQ(BaseForm(bare, u"John's"_s), u"John"_s);
-}
-
-TEST_F(WordFormsTest, IdiomLinksListsMatchesExceptTheWordItself)
-{
-    const QString expected =
-        idiomLink(u"break the ice"_s, u"phá 'băng'"_s, u"break the ice"_s) + u", </a>"_s +
-        idiomLink(u"it\\'s a break"_s, u"may"_s, u"it's a break"_s) + u", </a>"_s +
-        idiomLink(u"break a leg"_s, u"chúc may mắn"_s, u"break a leg"_s) + u"</a>"_s;
-    EXPECT_EQ(IdiomLinks(db(), u"break"_s, 1), expected);
-
-    // A word that is also a column name is still compared as a word.
-    EXPECT_EQ(IdiomLinks(db(), u"title"_s, 3),
-              idiomLink(u"title deed"_s, u"chứng thư"_s, u"title deed"_s) + u"</a>"_s);
-    EXPECT_EQ(IdiomLinks(db(), u"ice"_s, 1).count(u"idiom_text"_s), 2);
-}
-
-TEST_F(WordFormsTest, IdiomLinksGivesNothingWhenItShouldNot)
-{
-    EXPECT_EQ(IdiomLinks(db(), u"break"_s, 0), u""_s);
-    EXPECT_EQ(IdiomLinks(db(), u"break"_s, -1), u""_s);
-    EXPECT_EQ(IdiomLinks(db(), u"Có phải bạn muốn tìm? break"_s, 1), u""_s);
-    EXPECT_EQ(IdiomLinks(db(), u"nowhere"_s, 1), u""_s);
-    EXPECT_EQ(IdiomLinks(db(), u"ice cream"_s, 1), u""_s); // only itself
-}
-
-TEST_F(WordFormsTest, IdiomLinksSurvivesFullTextQuerySyntax)
-{
-    // Queries the full-text engine rejects find nothing.
-    for (const QString& word : {u"\"break"_s, u"break\""_s, u"OR"_s, u"break OR"_s, u"NEAR"_s}) {
-        SCOPED_TRACE(word.toStdString());
-        QString links = u"unset"_s;
-        EXPECT_NO_THROW(links = IdiomLinks(db(), word, 1));
-        EXPECT_EQ(links, u""_s);
-    }
-    // Queries it accepts keep their full-text meaning.
-    for (const QString& word : {u"break*"_s, u"-break"_s, u"*"_s, u"break'"_s, u"title:break"_s,
-                                u"body:nghỉ"_s, u"(break"_s, u"break)"_s}) {
-        SCOPED_TRACE(word.toStdString());
-        QString links;
-        EXPECT_NO_THROW(links = IdiomLinks(db(), word, 1));
-        if (!links.isEmpty()) {
-            EXPECT_TRUE(links.startsWith(u"<a class=\"idiom_text\""_s));
-            EXPECT_TRUE(links.endsWith(u"</a>"_s));
-            EXPECT_FALSE(links.endsWith(u", </a>"_s));
-        }
-    }
-    EXPECT_EQ(IdiomLinks(db(), u"break*"_s, 1).count(u"idiom_text"_s), 4);
-}
-
-TEST_F(WordFormsTest, IdiomLinksReportsAMissingIdiomsTable)
-{
-    TNodesDatabase bare;
-    bare.setFileName(MainStoreFileName());
-    bare.setKey(fixture().key());
-    bare.Open();
-    EXPECT_THROW(IdiomLinks(bare, u"break"_s, 1), StoreError);
 }
 
 TEST_F(WordFormsTest, WordFamilyLines)

@@ -67,4 +67,39 @@ TEST(PopupPositionTest, InputBoxComesUpBesideThePointer)
         EXPECT_EQ(InputBoxNearPointer(c.cursor, box, area), c.expected) << c.cursor.x();
 }
 
+TEST(OutOfTheWayTest, TheListWindowLeavesTheInputBoxFree)
+{
+    const QRect area(0, 0, 1280, 800);
+    struct Case
+    {
+        const char* name;
+        QRect window;
+        QRect box;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"apart: unchanged", QRect(0, 300, 940, 490), QRect(1000, 50, 180, 42),
+         QRect(0, 300, 940, 490)},
+        {"no box: unchanged", QRect(340, 50, 940, 490), QRect(), QRect(340, 50, 940, 490)},
+        // The list's default place (right edge, top 50) over a box at the top right.
+        {"below the box", QRect(340, 50, 940, 490), QRect(1000, 40, 180, 42),
+         QRect(340, 87, 940, 490)},
+        {"above a box at the bottom", QRect(340, 300, 940, 490), QRect(1000, 720, 180, 42),
+         QRect(340, 225, 940, 490)},
+        {"left of a box in the middle", QRect(400, 100, 700, 650), QRect(1050, 380, 180, 42),
+         QRect(345, 100, 700, 650)},
+        {"right of a box at the left", QRect(0, 100, 700, 650), QRect(100, 380, 180, 42),
+         QRect(285, 100, 700, 650)},
+        {"nowhere whole: cut below", QRect(0, 50, 1280, 700), QRect(500, 380, 180, 42),
+         QRect(0, 427, 1280, 373)},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = OutOfTheWay(c.window, c.box, area);
+        EXPECT_EQ(placed, c.expected) << c.name;
+        if (!c.box.isNull()) {
+            EXPECT_FALSE(placed.intersects(c.box)) << c.name;
+        }
+    }
+}
+
 } // namespace
