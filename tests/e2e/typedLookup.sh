@@ -24,6 +24,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 export MIVO_PROGRAM_DIR=$work/program
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The single-instance socket lives in the temporary folder: one of our own, so
+# that a program started by another run does not take this one's start over.
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
 "$app/mivo-cli" init "$MIVO_PROGRAM_DIR" >/dev/null
 printf 'house\t<p>ngôi nhà</p>\nhorse\t<p>con ngựa</p>\n' >"$work/words.tab"
 "$app/mivo-cli" import --format tab --name "Thử" "$work/words.tab" >/dev/null
