@@ -576,18 +576,23 @@ TEST(MainWindowStartTest, OnlyTheInputBoxShowsAfterStart)
     {
         TMainForm form(stores, dialogs);
         EXPECT_TRUE(form.FirstShowPending);
+        const auto webViews = [] {
+            int views = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                views += qobject_cast<TfrmWordDesc*>(w) ? 1 : 0;
+            return views;
+        };
         form.show();
-        // The box first, the start-up lookup and the warm-up right after.
+        // The box first, with no web view yet; the start-up lookup and the
+        // warm-up right after.
         EXPECT_TRUE(form.FirstShowPending);
+        EXPECT_EQ(webViews(), 0);
         ASSERT_TRUE(waitUntil([&] { return !form.FirstShowPending; }));
         EXPECT_TRUE(form.isVisible());
         // Warmed up parked off-screen, then closed.
         EXPECT_TRUE(waitUntil([&] { return !form.definitionWindow()->isVisible(); }));
         // One web view until another window is needed.
-        int views = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            views += qobject_cast<TfrmWordDesc*>(w) ? 1 : 0;
-        EXPECT_EQ(views, 1);
+        EXPECT_EQ(webViews(), 1);
         EXPECT_FALSE(form.translationWindow()->isVisible());
         EXPECT_EQ(form.translationWindow()->windowTitle(), u"MIVO Google Translate"_s);
         // The start-up lookup found the word the history falls back to.

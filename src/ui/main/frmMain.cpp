@@ -84,10 +84,6 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
     buildPopupMenu();
 
     m_status = new TFormStatus(this);
-    m_desc = new TfrmWordDesc(WordDescRole::Main, stores, dialogs);
-    m_desc->setStartupParking(true);
-    m_desc->setPopupMenu(m_popupMenu);
-    connectDefinitionWindow();
 
     CreateMenuDictItems();
     updateVocabularyCaption();
@@ -406,6 +402,18 @@ void TMainForm::showEvent(QShowEvent* event)
         m_firstShowQueued = true;
         QTimer::singleShot(0, this, [this] { FirstShow(); });
     }
+}
+
+TfrmWordDesc* TMainForm::desc()
+{
+    // Created after the box shows: a web view takes a tenth of a second.
+    if (!m_desc) {
+        m_desc = new TfrmWordDesc(WordDescRole::Main, m_stores, m_dialogs);
+        m_desc->setStartupParking(FirstShowPending);
+        m_desc->setPopupMenu(m_popupMenu);
+        connectDefinitionWindow();
+    }
+    return m_desc;
 }
 
 TfrmWordDesc* TMainForm::translationWindow()

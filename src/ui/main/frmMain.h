@@ -40,7 +40,8 @@ public:
 
     QLineEdit* q() const { return m_q; }
     SuggestionList* cb() const { return m_cb; }
-    TfrmWordDesc* definitionWindow() const { return m_desc; }
+    // The definition window, created on first use (after the box shows).
+    TfrmWordDesc* definitionWindow() { return desc(); }
     // "MIVO Google Translate": translation pages (mode 2).
     // The translation window, created on first use.
     TfrmWordDesc* translationWindow();
@@ -134,7 +135,8 @@ private:
     void FirstShow();
     void showMultiWordPage(const QString& body);
     void showUnknownWords(const UnknownWords& found);
-    MultiWordPageOptions multiWordOptions(bool vocabularyPage) const;
+    MultiWordPageOptions multiWordOptions(bool vocabularyPage);
+    TfrmWordDesc* desc();
 
     void buildControls();
     void buildPopupMenu();

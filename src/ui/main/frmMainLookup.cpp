@@ -105,13 +105,13 @@ void TMainForm::ShowDefinition(const QString& address, int mode)
     try {
         StopAutoComplete();
         // Still parked from the start-up warm-up: placed and shown anew.
-        if (m_desc->showsPreparedPage())
-            m_desc->close();
+        if (desc()->showsPreparedPage())
+            desc()->close();
         if (m_lookup.translationSource().isEmpty())
             m_q->clear();
         if (!address.isEmpty()) {
-            m_desc->setMode(mode);
-            m_desc->ShowAddress(QUrl(address));
+            desc()->setMode(mode);
+            desc()->ShowAddress(QUrl(address));
             return;
         }
         const LookupOutcome& r = m_lastResult;
@@ -123,7 +123,7 @@ void TMainForm::ShowDefinition(const QString& address, int mode)
         display.inputText = m_q->text().trimmed();
         if (isVisible() && !IsHiding())
             display.keepClear = frameGeometry();
-        m_desc->ShowLookupPage(mode, r.entry, m_multiWordPage, display);
+        desc()->ShowLookupPage(mode, r.entry, m_multiWordPage, display);
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
     }
@@ -167,13 +167,13 @@ void TMainForm::ShowExtraDefinition(const TNodeRec& entry)
         HideMivo();
 }
 
-MultiWordPageOptions TMainForm::multiWordOptions(bool vocabularyPage) const
+MultiWordPageOptions TMainForm::multiWordOptions(bool vocabularyPage)
 {
     MultiWordPageOptions options;
     options.selection = m_lookup.selectedDictionary();
     options.vocabularyPage = vocabularyPage;
-    options.themeFolder = m_desc->context().themeFolder;
-    options.vendor = m_desc->context().vendor;
+    options.themeFolder = desc()->context().themeFolder;
+    options.vendor = desc()->context().vendor;
     try {
         options.learnedTotal = LearnedCount(m_stores.nodes());
     } catch (const std::exception&) {
@@ -209,7 +209,7 @@ void TMainForm::showUnknownWords(const UnknownWords& found)
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
     }
-    m_desc->setMultiWordResultAvailable(!m_unknownWords.isEmpty());
+    desc()->setMultiWordResultAvailable(!m_unknownWords.isEmpty());
     m_status->hide();
 }
 
@@ -227,26 +227,26 @@ void TMainForm::FirstShow()
         // The first real page then opens without the web engine's start-up
         // wait and only fills in the body of a page already loaded. A word
         // looked up before this ran is showing already and stays.
-        if (!m_desc->isVisible()) {
+        if (!desc()->isVisible()) {
             // Shown parked until the renderer drew it once: the first page
             // then skips the renderer's own first-time work.
             connect(
-                m_desc, &TfrmWordDesc::pagePrepared, this,
+                desc(), &TfrmWordDesc::pagePrepared, this,
                 [this] {
                     QTimer::singleShot(kWarmUpFrameMs, this, [this] {
-                        if (m_desc->showsPreparedPage())
-                            m_desc->close();
+                        if (desc()->showsPreparedPage())
+                            desc()->close();
                     });
                 },
                 Qt::SingleShotConnection);
-            m_desc->PreparePage();
-            m_desc->setSizeAndLocation();
-            m_desc->show();
+            desc()->PreparePage();
+            desc()->setSizeAndLocation();
+            desc()->show();
         }
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, u"Lỗi Main Mivo: "_s + ReportError(e));
     }
-    m_desc->setStartupParking(false);
+    desc()->setStartupParking(false);
     FirstShowPending = false;
 }
 

@@ -195,7 +195,7 @@ void TMainForm::ReloadDicAndMenu()
         // Whatever could be attached is used; the menu shows the catalogue.
     }
     CreateMenuDictItems();
-    if (m_desc->isVisible()) {
+    if (m_desc && m_desc->isVisible()) {
         m_desc->raise();
         m_desc->inputBox()->selectAll();
     } else {

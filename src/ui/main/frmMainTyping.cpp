@@ -34,7 +34,8 @@ void TMainForm::StopAutoComplete()
 {
     m_timerMain->stop();
     m_cb->hide();
-    m_desc->StopAutoComplete();
+    if (m_desc)
+        m_desc->StopAutoComplete();
 }
 
 void TMainForm::qKeyUp(QKeyEvent* event)
@@ -72,7 +73,8 @@ void TMainForm::RunSuggestions()
         return;
     m_timerMain->stop();
     // The list under the box the user is typing in.
-    const bool forDefinition = m_suggestForDefinition && m_desc->isVisible() && !isActiveWindow();
+    const bool forDefinition =
+        m_suggestForDefinition && m_desc && m_desc->isVisible() && !isActiveWindow();
     SuggestionList* target = forDefinition ? m_desc->suggestionBox() : m_cb;
     target->clear();
     const QString selected = m_lookup.selectedDictionary();
@@ -120,7 +122,7 @@ void TMainForm::cbChange(QListWidgetItem* item)
     m_q->setCursorPosition(m_q->text().size());
     if (showing) {
         Lookup({.text = m_q->text()});
-        if (m_desc->isVisible()) {
+        if (m_desc && m_desc->isVisible()) {
             const QRect g = m_desc->frameGeometry();
             QCursor::setPos(g.right() - 120, g.top() + 20);
         }
