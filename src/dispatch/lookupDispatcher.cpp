@@ -11,6 +11,8 @@
 #include "text/textHelpers.h"
 #include "text/vietnamese.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace mivo {
@@ -168,6 +170,13 @@ void TLookupDispatcher::headwordSearch(Run& run, const QString& dictionary)
     }
 }
 
+void TLookupDispatcher::RecordHistory(LookupOutcome& r)
+{
+    if (!std::exchange(r.historyPending, false))
+        return;
+    r.historyId = m_stores.histories().AddHistory(r.history, m_dialogs);
+}
+
 bool TLookupDispatcher::fallBack(Run& run)
 {
     LookupOutcome& r = run.r;
@@ -226,7 +235,9 @@ void TLookupDispatcher::complete(Run& run)
     r.kind = run.list ? OutcomeKind::ListPage : OutcomeKind::EntryPage;
     if (run.request.recordHistory && !r.resultDictionary.isEmpty() && !r.entry.body.isEmpty()) {
         r.history.dic_name = r.resultDictionary;
-        r.historyId = m_stores.histories().AddHistory(r.history, m_dialogs);
+        r.historyPending = true;
+        if (!run.request.deferHistory)
+            RecordHistory(r);
     }
     r.show = run.request.show && !r.entry.body.isEmpty();
     if (r.entry.body.isEmpty())

@@ -26,6 +26,9 @@ public:
     // selected: the program's selected dictionary, which the near-match lists
     // and the not-found page name. Throws StoreError when a store fails.
     LookupOutcome SearchWord(const LookupRequest& request, const QString& selected);
+    // Writes the history row of r when it is due (historyPending) and sets
+    // historyId; a failed write is reported by the history store, never thrown.
+    void RecordHistory(LookupOutcome& r);
 
     void setVendor(const VendorService& vendor) { m_vendor = vendor; }
 

@@ -23,6 +23,9 @@ struct LookupRequest
     bool show = true;
     // A quick-lookup gesture: a phrase or a word found nowhere ends silently.
     bool quickCommand = false;
+    // The caller writes the history row itself (LookupController::
+    // RecordHistory) once the page is on its way to the browser.
+    bool deferHistory = false;
 };
 
 // "word|dictionary" in the input box: look word up in that dictionary, this
@@ -64,6 +67,7 @@ struct LookupOutcome
     UnknownWords phraseWords{};  // Phrase: the words of the multi-word page
     THistoryRec history{};       // the history row of this lookup (written when historyId > 0)
     qint64 historyId = 0;
+    bool historyPending = false; // deferHistory: the row is due (RecordHistory)
 
     bool isList() const { return kind == OutcomeKind::ListPage; }
     // The typed word when the entry shown is its base form's ("houses" above

@@ -62,7 +62,9 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
     try {
         // A search through every body can take a second on the large dictionaries.
         const WaitCursor wait(request.fullText || text.endsWith(u":v"_s) || text.endsWith(u":n"_s));
-        r = m_lookup.Lookup(request);
+        LookupRequest deferred = request;
+        deferred.deferHistory = true;
+        r = m_lookup.Lookup(deferred);
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return {};
@@ -92,6 +94,10 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
     case OutcomeKind::Nothing:
         break;
     }
+    // The browser lays the page out meanwhile.
+    m_lookup.dispatcher().RecordHistory(r);
+    m_lastResult.historyId = r.historyId;
+    m_lastResult.historyPending = false;
     return r;
 }
 

@@ -338,6 +338,25 @@ TEST_F(DispatcherTest, PhrasesNoDictionaryHoldsComeBackAsPhrases)
               OutcomeKind::Nothing);
 }
 
+TEST_F(DispatcherTest, ADeferredHistoryRowIsWrittenOnceWhenAsked)
+{
+    LookupOutcome r = lookup->Lookup({.text = u"house"_s, .deferHistory = true});
+    EXPECT_EQ(r.kind, OutcomeKind::EntryPage);
+    EXPECT_TRUE(r.historyPending);
+    EXPECT_EQ(r.historyId, 0);
+    EXPECT_EQ(historyRows(), 0);
+    lookup->dispatcher().RecordHistory(r);
+    EXPECT_FALSE(r.historyPending);
+    EXPECT_GT(r.historyId, 0);
+    lookup->dispatcher().RecordHistory(r);
+    EXPECT_EQ(historyRows(), 1);
+    EXPECT_EQ(historyField(u"dic_name"_s), u"AVA"_s);
+    // Nothing is due for a lookup that records no history.
+    LookupOutcome quiet =
+        lookup->Lookup({.text = u"house"_s, .recordHistory = false, .deferHistory = true});
+    EXPECT_FALSE(quiet.historyPending);
+}
+
 TEST_F(DispatcherTest, StateAfterALookup)
 {
     EXPECT_EQ(lookup->Lookup({.text = u"   "_s}).kind, OutcomeKind::Nothing);
