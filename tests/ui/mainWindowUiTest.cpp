@@ -5,6 +5,7 @@
 #include "render/resultPage.h"
 #include "store/catalogue.h"
 #include "store/historiesDatabase.h"
+#include "store/learnedWords.h"
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/widgetPlacement.h"
@@ -130,6 +131,20 @@ protected:
         if (!waitUntil([&] { return result->first; }))
             return QString();
         return result->second.toString();
+    }
+
+    // Runs script in the definition window's page and returns its value.
+    static QVariant pageValue(const QString& script)
+    {
+        auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+        form->definitionWindow()->browser()->page()->runJavaScript(script,
+                                                                   [result](const QVariant& value) {
+                                                                       result->first = true;
+                                                                       result->second = value;
+                                                                   });
+        if (!waitUntil([&] { return result->first; }))
+            return QVariant();
+        return result->second;
     }
 
     static inline std::unique_ptr<mivo::test::FixtureBuilder> fx;
@@ -402,6 +417,54 @@ TEST_F(MainWindowTest, APhraseOpensTheMultiWordPage)
     ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
     EXPECT_EQ(desc->mode(), kModeMultiWord);
     EXPECT_TRUE(pageText().contains(u"con ngựa"_s));
+}
+
+TEST_F(MainWindowTest, KnownAndNotKnownButtonsChangeTheStoresAndThePage)
+{
+    TNodesDatabase& db = stores->nodes();
+    const int before = LearnedCount(db);
+    ASSERT_TRUE(lookUp(u"house"_s));
+    // "biết": a real click on the page's button.
+    ASSERT_TRUE(pageValue(u"document.getElementById('biet_btn').click(); true"_s).toBool());
+    ASSERT_TRUE(waitUntil([&] { return IsLearned(db, u"house"_s, u"AVA"_s); }));
+    EXPECT_EQ(LearnedCount(db), before + 1);
+    EXPECT_EQ(stores->histories()
+                  .QueryValue(u"SELECT COUNT(*) FROM histories WHERE title = 'house' AND "
+                              u"learned <> 'rồi'"_s)
+                  .toInt(),
+              0);
+    EXPECT_TRUE(waitUntil([&] {
+        return pageValue(u"document.getElementById('totallearned_count').innerText"_s).toString() ==
+               QString::number(before + 1);
+    }));
+    EXPECT_EQ(pageValue(u"document.getElementById('biet_btn').style.display"_s).toString(),
+              u"none"_s);
+
+    // The page shown again offers "-", which takes it back.
+    ASSERT_TRUE(lookUp(u"house"_s));
+    ASSERT_TRUE(pageValue(u"document.getElementById('chuabiet_btn').click(); true"_s).toBool());
+    ASSERT_TRUE(waitUntil([&] { return !IsLearned(db, u"house"_s, u"AVA"_s); }));
+    EXPECT_EQ(LearnedCount(db), before);
+
+    // "Biết tất cả" on a multi-word page of three unknown words.
+    QSignalSpy complete(form->definitionWindow(), &TfrmWordDesc::documentComplete);
+    form->q()->setText(u"house, hotel, horse"_s);
+    QTest::keyClick(form->q(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
+    ASSERT_EQ(form->unknownWords().size(), 3);
+    ASSERT_TRUE(pageValue(u"document.querySelector('a[href*=\"mivo_all_learned\"]').click(); "
+                          u"true"_s)
+                    .toBool());
+    ASSERT_TRUE(waitUntil([&] { return form->unknownWords().isEmpty(); }));
+    EXPECT_EQ(LearnedCount(db), before + 3);
+    for (const QString& w : {u"house"_s, u"hotel"_s, u"horse"_s})
+        EXPECT_TRUE(IsLearned(db, w, u"AVA"_s)) << w.toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return pageValue(u"document.getElementById('unlearned_count').innerText"_s).toString() ==
+               u"0"_s;
+    }));
+    db.Exec(u"DELETE FROM Learned.words"_s);
+    form->definitionWindow()->close();
 }
 
 // The pop-up shows one entry near the pointer, never touches the saved

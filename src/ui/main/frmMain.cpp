@@ -174,6 +174,7 @@ void TMainForm::connectDefinitionWindow()
             [this](const QString& word, const QString& dictionary) {
                 Lookup({.text = word, .dictionary = dictionary});
             });
+    connect(m_desc, &TfrmWordDesc::pageCommand, this, &TMainForm::handlePageCommand);
     connect(m_desc, &TfrmWordDesc::exhaustiveSearchRequested, this,
             [this](const QString& word) { Lookup({.text = word, .fullText = true}); });
     m_desc->setMainInputText([this] { return m_q->text(); });

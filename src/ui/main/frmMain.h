@@ -142,6 +142,13 @@ private:
     void buildPopupMenu();
     void connectDefinitionWindow();
 
+    // Page commands that change the user's words (frmMainPageCommands.cpp).
+    void handlePageCommand(const QString& command);
+    void markLearned(const QString& word, bool known);
+    void markAllLearned();
+    // Re-reads the learned total for the menu and returns it.
+    int learnedTotal();
+
     // Typing (frmMainTyping.cpp).
     bool qKeyPress(QKeyEvent* event);
     void qKeyUp(QKeyEvent* event);

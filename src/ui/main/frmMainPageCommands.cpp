@@ -1,0 +1,130 @@
+// Keyword commands of the pages that change the user's words: "biết",
+// "- " (not known any more) and "Biết tất cả". The page is updated in place.
+
+#include "config/mivoError.h"
+#include "render/escape.h"
+#include "render/multiWordPage.h"
+#include "render/pageCommand.h"
+#include "store/learnedWords.h"
+#include "store/stores.h"
+#include "ui/definition/frmWordDesc.h"
+#include "ui/main/frmMain.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+namespace {
+
+QString setText(const QString& id, const QString& text)
+{
+    return u"document.getElementById(\""_s + id + u"\").innerText = \""_s + JsStringEscape(text) +
+           u"\";"_s;
+}
+
+// The vocabulary link of the multi-word page, showing total.
+QString vocabularyLink(int total)
+{
+    const QString n = QString::number(total);
+    return u"document.getElementById(\"my_voc\").innerHTML = \"<span class=\\\"voc_count\\\">"_s +
+           n + u"</span> \";document.getElementById(\"my_voc\").title = \"Bạn đã biết "_s + n +
+           u" từ! \";"_s;
+}
+
+} // namespace
+
+void TMainForm::handlePageCommand(const QString& command)
+{
+    const PageCommand c = ParsePageCommand(command);
+    switch (c.kind) {
+    case PageCommandKind::Learned:
+        markLearned(c.word.trimmed(), true);
+        break;
+    case PageCommandKind::RemoveLearned:
+        markLearned(c.word.trimmed(), false);
+        break;
+    case PageCommandKind::AllLearned:
+        markAllLearned();
+        break;
+    default:
+        break;
+    }
+}
+
+int TMainForm::learnedTotal()
+{
+    updateVocabularyCaption();
+    try {
+        return LearnedCount(m_stores.nodes());
+    } catch (const std::exception& e) {
+        ReportError(e);
+        return 0;
+    }
+}
+
+void TMainForm::markLearned(const QString& word, bool known)
+{
+    if (word.isEmpty())
+        return;
+    // The selected dictionary, "AVA" for all of them.
+    const QString selected = m_lookup.selectedDictionary();
+    const TVocabulary rec{.dic_name = selected == u"Auto"_s ? u"AVA"_s : selected, .title = word};
+    try {
+        const bool done = known ? MarkKnown(m_stores.nodes(), m_stores.histories(), rec)
+                                : MarkUnknown(m_stores.nodes(), m_stores.histories(), rec);
+        if (!done)
+            return;
+    } catch (const std::exception& e) {
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
+        return;
+    }
+    ShowStatusNotice((known ? u"Biết "_s : u"Đã hủy biết "_s) + word + u"!"_s);
+    const int total = learnedTotal();
+    TfrmWordDesc* page = desc();
+    // Missing elements (a page without counters) only make the script stop.
+    if (page->mode() != kModeMultiWord)
+        page->ExecuteScript(setText(u"totallearned_count"_s, QString::number(total)));
+    if (!known) {
+        page->ExecuteScript(setText(u"unlearned_count"_s, QString::number(total)) +
+                            vocabularyLink(total));
+        return;
+    }
+    if (m_unknownWords.removeAll(word) > 0) {
+        page->ExecuteScript(setText(u"unlearned_count"_s, QString::number(m_unknownWords.size())) +
+                            vocabularyLink(total));
+    }
+}
+
+void TMainForm::markAllLearned()
+{
+    if (m_unknownWords.isEmpty()) {
+        ShowStatusWarning(u"Bạn đã biết tất cả!"_s);
+        return;
+    }
+    const int before = learnedTotal();
+    ShowStatusNotice(u"Đang xử lý..."_s);
+    const QStringList words = m_unknownWords;
+    TfrmWordDesc* page = desc();
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        try {
+            if (!AddLearned(m_stores.nodes(), TVocabulary{.title = words.at(i)}))
+                break;
+        } catch (const std::exception& e) {
+            m_dialogs.showMessage(MessageKind::Error, ReportError(e));
+            break;
+        }
+        m_unknownWords.removeAll(words.at(i));
+        page->ExecuteScript(u"document.getElementById(\""_s +
+                            JsStringEscape(MultiWordElementId(words.at(i))) +
+                            u"\").style.display=\"none\";"_s +
+                            setText(u"unlearned_count"_s, QString::number(words.size() - i - 1)) +
+                            vocabularyLink(before + int(i) + 1));
+        QCoreApplication::processEvents();
+    }
+    learnedTotal();
+    if (m_unknownWords.isEmpty())
+        ShowStatusOk(u"Đã đánh dấu biết tất cả!"_s);
+}
+
+} // namespace mivo
