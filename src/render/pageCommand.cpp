@@ -88,6 +88,13 @@ QChar suffixOf(WordLoad load)
 PageCommand parseWord(const QString& command)
 {
     const QString decoded = UnescapeApostrophes(command);
+    if (!decoded.contains(u'|')) {
+        if (decoded.size() > 1 && decoded.endsWith(u'^'))
+            return LearnedMarkCommand(PageCommandKind::HistoryLearned, decoded.chopped(1));
+        if (decoded.size() >= 3 && decoded.startsWith(u'!'))
+            return LearnedMarkCommand(PageCommandKind::CommonLearned, decoded.mid(1));
+        return {};
+    }
     QStringList pieces = decoded.split(u'|');
     if (decoded.endsWith(u'|'))
         pieces.removeLast();
@@ -117,6 +124,11 @@ PageCommand WordCommand(const QString& word, const QString& dictionary, WordLoad
     return {PageCommandKind::Word, word, dictionary, load};
 }
 
+PageCommand LearnedMarkCommand(PageCommandKind kind, const QString& word)
+{
+    return {kind, word, QString(), WordLoad::ThroughFile};
+}
+
 PageCommand KeywordCommand(PageCommandKind kind, const QString& argument)
 {
     return {kind, argument, QString(), WordLoad::ThroughFile};
@@ -138,8 +150,15 @@ QString PageCommandKeyword(PageCommandKind kind)
 
 QString FormatPageCommand(const PageCommand& command, WordApostrophes apostrophes)
 {
-    if (command.kind == PageCommandKind::Word) {
-        const QString text = command.word + WordCommandTail(command.dictionary, command.load);
+    if (command.kind == PageCommandKind::Word || command.kind == PageCommandKind::HistoryLearned ||
+        command.kind == PageCommandKind::CommonLearned) {
+        QString text;
+        if (command.kind == PageCommandKind::Word)
+            text = command.word + WordCommandTail(command.dictionary, command.load);
+        else if (command.kind == PageCommandKind::HistoryLearned)
+            text = command.word + u'^';
+        else
+            text = u'!' + command.word;
         return apostrophes == WordApostrophes::Marker ? EscapeApostrophes(text) : text;
     }
     const Keyword* k = keywordOf(command.kind);

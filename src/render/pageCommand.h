@@ -23,6 +23,8 @@ enum class PageCommandKind
 {
     Unknown, // not in the vocabulary, or holding a keyword somewhere else
     Word,
+    HistoryLearned,   // word^: the word's history rows become learned
+    CommonLearned,    // !word: learned as a core-vocabulary word (two characters or more)
     Play,             // mivo_play|word
     Stop,             // mivo_stop
     PlayAll,          // mivo_play_all
@@ -69,6 +71,8 @@ struct PageCommand
 
 PageCommand WordCommand(const QString& word, const QString& dictionary, WordLoad load);
 PageCommand KeywordCommand(PageCommandKind kind, const QString& argument = QString());
+// HistoryLearned or CommonLearned for word.
+PageCommand LearnedMarkCommand(PageCommandKind kind, const QString& word);
 
 // The command string; empty for Unknown. Keyword kinds that take a word always
 // write the "|", also for an empty word; the others write it only for a

@@ -463,6 +463,27 @@ TEST_F(MainWindowTest, KnownAndNotKnownButtonsChangeTheStoresAndThePage)
         return pageValue(u"document.getElementById('unlearned_count').innerText"_s).toString() ==
                u"0"_s;
     }));
+
+    // The learned markers of history and core-vocabulary lists, and the
+    // vocabulary page.
+    db.Exec(u"DELETE FROM Learned.words"_s);
+    ASSERT_TRUE(lookUp(u"horse"_s));
+    pageValue(u"external.ShowURL('horse^'); true"_s);
+    EXPECT_TRUE(waitUntil([&] {
+        return stores->histories()
+                   .QueryValue(u"SELECT COUNT(*) FROM histories WHERE title = 'horse' AND "
+                               u"learned <> 'rồi'"_s)
+                   .toInt() == 0;
+    }));
+    EXPECT_FALSE(IsLearned(db, u"horse"_s, u"AVA"_s));
+    pageValue(u"external.ShowURL('!hotel'); true"_s);
+    EXPECT_TRUE(waitUntil([&] { return IsLearned(db, u"hotel"_s, u"AVA"_s); }));
+    complete.clear();
+    pageValue(u"external.ShowURL('mivo_my_voc'); true"_s);
+    ASSERT_TRUE(waitUntil([&] { return form->definitionWindow()->mode() == kModeMultiWord; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return pageValue(u"document.body.innerText"_s).toString().contains(u"khách sạn"_s);
+    }));
     db.Exec(u"DELETE FROM Learned.words"_s);
     form->definitionWindow()->close();
 }

@@ -146,6 +146,7 @@ private:
     void handlePageCommand(const QString& command);
     void markLearned(const QString& word, bool known);
     void markAllLearned();
+    void markCommonLearned(const QString& word);
     // Re-reads the learned total for the menu and returns it.
     int learnedTotal();
 

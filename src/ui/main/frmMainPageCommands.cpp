@@ -1,5 +1,6 @@
-// Keyword commands of the pages that change the user's words: "biết",
-// "- " (not known any more) and "Biết tất cả". The page is updated in place.
+// Page commands that change the user's words: "biết", "-" (not known any
+// more), "Biết tất cả", the learned markers of history and core-vocabulary
+// lists, and the vocabulary page. Pages are updated in place.
 
 #include "config/mivoError.h"
 #include "render/escape.h"
@@ -46,6 +47,19 @@ void TMainForm::handlePageCommand(const QString& command)
         break;
     case PageCommandKind::AllLearned:
         markAllLearned();
+        break;
+    case PageCommandKind::HistoryLearned:
+        try {
+            m_stores.histories().MarkLearned(c.word);
+        } catch (const std::exception& e) {
+            m_dialogs.showMessage(MessageKind::Error, ReportError(e));
+        }
+        break;
+    case PageCommandKind::CommonLearned:
+        markCommonLearned(c.word);
+        break;
+    case PageCommandKind::MyVocabulary:
+        mnuVocabularyClick();
         break;
     default:
         break;
@@ -94,6 +108,21 @@ void TMainForm::markLearned(const QString& word, bool known)
         page->ExecuteScript(setText(u"unlearned_count"_s, QString::number(m_unknownWords.size())) +
                             vocabularyLink(total));
     }
+}
+
+void TMainForm::markCommonLearned(const QString& word)
+{
+    try {
+        MarkCommonLearned(m_stores.nodes(), word);
+        if (!AddLearned(m_stores.nodes(), TVocabulary{.title = word}))
+            return;
+    } catch (const std::exception& e) {
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
+        return;
+    }
+    ShowStatusNotice(u"Biết từ thông dụng: "_s + word + u"!"_s);
+    learnedTotal();
+    desc()->ShowCurrentAgain();
 }
 
 void TMainForm::markAllLearned()

@@ -41,7 +41,7 @@ TEST(PageCommand, KeywordsAreDistinctAndOnlyForKeywordKinds)
         // The keyword alone reads back as its kind.
         EXPECT_EQ(ParsePageCommand(keyword).kind, K(k)) << keyword.toStdString();
     }
-    EXPECT_EQ(keywords.size(), std::size_t(K::Excel) - 1);
+    EXPECT_EQ(keywords.size(), std::size_t(K::Excel) - std::size_t(K::Play) + 1);
     EXPECT_EQ(FormatPageCommand(PageCommand()), QString());
 }
 
@@ -64,6 +64,11 @@ TEST(PageCommand, CommandsAsPagesSendThem)
         {u"mivo_stop|x"_s, KeywordCommand(K::Stop, u"x"_s)},
         {u"a|b|c"_s, PageCommand()},
         {u"house"_s, PageCommand()},
+        // Learned markers: "!" needs a word of two characters, "^" comes first.
+        {u"!a"_s, PageCommand()},
+        {u"^"_s, PageCommand()},
+        {u"!go^"_s, LearnedMarkCommand(K::HistoryLearned, u"!go"_s)},
+        {u"house^|AVA"_s, WordCommand(u"house^"_s, u"AVA"_s, WordLoad::ThroughFile)},
         {QString(), PageCommand()},
         // A keyword anywhere else makes no word.
         {u"amivo_play|x-"_s, PageCommand()},
