@@ -440,6 +440,12 @@ TEST_F(MainWindowTest, KnownAndNotKnownButtonsChangeTheStoresAndThePage)
     EXPECT_EQ(pageValue(u"document.getElementById('biet_btn').style.display"_s).toString(),
               u"none"_s);
 
+    // Without the drill program next to this one its button says so.
+    const qsizetype messages = dialogs.messages.size();
+    ASSERT_TRUE(pageValue(u"document.querySelector('#hoc_btn a').click(); true"_s).toBool());
+    ASSERT_TRUE(waitUntil([&] { return dialogs.messages.size() > messages; }));
+    EXPECT_TRUE(dialogs.messages.last().text.startsWith(u"Máy bạn chưa có Pravo!"_s));
+
     // The page shown again offers "-", which takes it back.
     ASSERT_TRUE(lookUp(u"house"_s));
     ASSERT_TRUE(pageValue(u"document.getElementById('chuabiet_btn').click(); true"_s).toBool());

@@ -3,6 +3,8 @@
 // lists, and the vocabulary page. Pages are updated in place.
 
 #include "config/mivoError.h"
+#include "config/programFolder.h"
+#include "net/vendorService.h"
 #include "render/escape.h"
 #include "render/multiWordPage.h"
 #include "render/pageCommand.h"
@@ -12,6 +14,7 @@
 #include "ui/main/frmMain.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +63,17 @@ void TMainForm::handlePageCommand(const QString& command)
         break;
     case PageCommandKind::MyVocabulary:
         mnuVocabularyClick();
+        break;
+    case PageCommandKind::Pravo:
+    case PageCommandKind::EditPravo:
+    case PageCommandKind::SyncPravo:
+    case PageCommandKind::Excel:
+        // The drill program is a program of its own, next to this one.
+        if (!QFileInfo(ProgramFolder() + u"pravo"_s).isExecutable())
+            m_dialogs.showMessage(MessageKind::Warning,
+                                  u"Máy bạn chưa có Pravo!\n\rVui lòng truy cập: "_s +
+                                      VendorService::FromSettings().siteAddress() +
+                                      u" để tải và cài Pravo cùng thư mục với Mivo."_s);
         break;
     default:
         break;
