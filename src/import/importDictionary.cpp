@@ -68,13 +68,9 @@ void CheckNewDictionaryName(TNodesDatabase& db, const QString& name)
     }
     if (!valid)
         throw ImportError(u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s);
-    static const QStringList reserved{u"Auto"_s,    u"mivo"_s, u"Vocabulary"_s,
-                                      u"Learned"_s, u"main"_s, u"temp"_s};
-    for (const QString& r : reserved) {
-        if (name.compare(r, Qt::CaseInsensitive) == 0)
-            throw ImportError(u"Tên \""_s + name +
-                              u"\" được chương trình dùng riêng. Hãy chọn tên khác."_s);
-    }
+    if (IsReservedDictionaryName(name))
+        throw ImportError(u"Tên \""_s + name +
+                          u"\" được chương trình dùng riêng. Hãy chọn tên khác."_s);
     const QString path = DictFileName(name);
     if (path.isEmpty())
         throw ImportError(u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s);

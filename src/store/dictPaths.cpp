@@ -1,6 +1,7 @@
 #include "store/dictPaths.h"
 
 #include "config/dataDirectory.h"
+#include "config/programFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +39,20 @@ QString DictFileName(const QString& name)
         bare.contains(QChar(0)))
         return QString();
     return GetDataDirectory() + u"dic/"_s + bare + u".dic"_s;
+}
+
+QString PristineFileName(const QString& fileName)
+{
+    return ProgramFolder() + u"dic/"_s + fileName;
+}
+
+bool IsReservedDictionaryName(const QString& name)
+{
+    static const QStringList reserved{u"Auto"_s,    u"mivo"_s, u"Vocabulary"_s,
+                                      u"Learned"_s, u"main"_s, u"temp"_s};
+    return std::any_of(reserved.cbegin(), reserved.cend(), [&name](const QString& r) {
+        return name.compare(r, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString DictNameFromFile(const QString& fileName)

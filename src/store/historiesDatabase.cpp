@@ -1,9 +1,9 @@
 #include "store/historiesDatabase.h"
 
 #include "config/log.h"
-#include "config/programFolder.h"
 #include "platform/dialogs.h"
 #include "platform/userName.h"
+#include "store/dictPaths.h"
 #include "store/lookup.h"
 #include "store/nodeRec.h"
 #include "store/nodesDatabase.h"
@@ -95,7 +95,7 @@ bool THistoriesDatabase::renewFile(Dialogs& dialogs, bool onBadge)
         }
     };
     // What stands at path now is a copy of ours, free to replace.
-    const QString pristine = ProgramFolder() + u"dic/history.dat"_s;
+    const QString pristine = PristineFileName(u"history.dat"_s);
     bool renewed = false;
     if (QFileInfo(pristine).isFile() && QFileInfo(pristine).size() > 0 &&
         QFileInfo(pristine).absoluteFilePath() != QFileInfo(path).absoluteFilePath() &&

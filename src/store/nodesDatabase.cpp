@@ -3,7 +3,6 @@
 #include "config/fileCopy.h"
 #include "config/log.h"
 #include "config/mivoError.h"
-#include "config/programFolder.h"
 #include "platform/dialogs.h"
 #include "store/dictPaths.h"
 
@@ -33,18 +32,6 @@ QString fileState(const QString& path)
     const QFileInfo info(path);
     return QString::number(info.size()) + u'/' +
            QString::number(info.lastModified().toMSecsSinceEpoch());
-}
-
-// Names a dictionary file cannot take: the store's own schemas and "Auto".
-bool reservedName(const QString& name)
-{
-    static const QStringList reserved{u"Auto"_s,    u"mivo"_s, u"Vocabulary"_s,
-                                      u"Learned"_s, u"main"_s, u"temp"_s};
-    for (const QString& r : reserved) {
-        if (name.compare(r, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }
 
 void dropFromList(const QString& name)
@@ -168,7 +155,7 @@ int TNodesDatabase::RegisterReturnedDictionaries(Dialogs& dialogs)
     for (const QString& file : ScannedDicFiles()) {
         const QString fileName = QFileInfo(file).fileName();
         const QString name = fileName.chopped(4);
-        if (name.isEmpty() || name.contains(u'"') || reservedName(name) ||
+        if (name.isEmpty() || name.contains(u'"') || IsReservedDictionaryName(name) ||
             known.contains(name.toLower()))
             continue;
         const QString path = DictFileName(name);
@@ -230,7 +217,7 @@ void TNodesDatabase::AttachDictionaries(Dialogs& dialogs)
     // 2. Core vocabulary, copied from the pristine file when missing.
     const QString vocabulary = VocabularyFileName();
     if (!fileExists(vocabulary))
-        ShellCopyFile(ProgramFolder() + u"dic/Vocabulary.dat"_s, vocabulary, true);
+        ShellCopyFile(PristineFileName(u"Vocabulary.dat"_s), vocabulary, true);
     if (!fileExists(vocabulary)) {
         dialogs.showMessage(MessageKind::Error, u"Không tìm thấy file: Vocabulary.dat!"_s);
         return;
@@ -241,7 +228,7 @@ void TNodesDatabase::AttachDictionaries(Dialogs& dialogs)
     // 3. Learned words, the same way.
     const QString learned = LearnedFileName();
     if (!fileExists(learned))
-        ShellCopyFile(ProgramFolder() + u"dic/Learned.dat"_s, learned, true);
+        ShellCopyFile(PristineFileName(u"Learned.dat"_s), learned, true);
     if (!fileExists(learned)) {
         dialogs.showMessage(MessageKind::Error, u"Không tìm thấy file: Learned.dat!"_s);
         return;

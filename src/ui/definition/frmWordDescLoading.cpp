@@ -49,7 +49,8 @@ void TfrmWordDesc::loadComposed(const QString& body)
         load.viaFile = true;
         load.url = QUrl::fromLocalFile(load.filePath);
     }
-    const QString head = PageHead(style);
+    // The document is the head followed by body.
+    const QStringView head = QStringView(load.html).first(load.html.size() - body.size());
     // A new document costs the renderer a parse of the head, its style sheet
     // and scripts; the same head only needs the body. Bodies with scripts of
     // their own (Japanese previews) need a document to run them.
@@ -69,7 +70,7 @@ void TfrmWordDesc::loadComposed(const QString& body)
         m_browser->load(load.url);
         return;
     }
-    startLoad(head);
+    startLoad(head.toString());
     m_browser->setHtml(load.html, load.baseUrl);
 }
 

@@ -147,8 +147,6 @@ private:
     void markLearned(const QString& word, bool known);
     void markAllLearned();
     void markCommonLearned(const QString& word);
-    // Re-reads the learned total for the menu and returns it.
-    int learnedTotal();
 
     // Typing (frmMainTyping.cpp).
     bool qKeyPress(QKeyEvent* event);
@@ -164,7 +162,9 @@ private:
     // Menus (frmMainMenus.cpp).
     void mnuDictAutoClick(QAction* action);
     void mnuVocabularyClick();
-    void updateVocabularyCaption();
+    // Re-reads the learned total for the menu's "Vốn từ" and returns it (0
+    // when it cannot be read).
+    int updateVocabularyCaption();
     void updateQuickLookupSwitches();
 
     // Placement (frmMain.cpp).

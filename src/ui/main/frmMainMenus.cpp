@@ -101,12 +101,16 @@ void TMainForm::updateQuickLookupSwitches()
     m_mnuSelection->setChecked(settings::GoogleTranslateEnabled());
 }
 
-void TMainForm::updateVocabularyCaption()
+int TMainForm::updateVocabularyCaption()
 {
     try {
-        m_mnuVocabulary->setText(u"Vốn từ: "_s + QString::number(LearnedCount(m_stores.nodes())));
-    } catch (const std::exception&) {
+        const int total = LearnedCount(m_stores.nodes());
+        m_mnuVocabulary->setText(u"Vốn từ: "_s + QString::number(total));
+        return total;
+    } catch (const std::exception& e) {
+        ReportError(e);
         m_mnuVocabulary->setText(u"Vốn từ"_s);
+        return 0;
     }
 }
 

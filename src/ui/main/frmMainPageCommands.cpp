@@ -80,17 +80,6 @@ void TMainForm::handlePageCommand(const QString& command)
     }
 }
 
-int TMainForm::learnedTotal()
-{
-    updateVocabularyCaption();
-    try {
-        return LearnedCount(m_stores.nodes());
-    } catch (const std::exception& e) {
-        ReportError(e);
-        return 0;
-    }
-}
-
 void TMainForm::markLearned(const QString& word, bool known)
 {
     if (word.isEmpty())
@@ -108,7 +97,7 @@ void TMainForm::markLearned(const QString& word, bool known)
         return;
     }
     ShowStatusNotice((known ? u"Biết "_s : u"Đã hủy biết "_s) + word + u"!"_s);
-    const int total = learnedTotal();
+    const int total = updateVocabularyCaption();
     TfrmWordDesc* page = desc();
     // Missing elements (a page without counters) only make the script stop.
     if (page->mode() != kModeMultiWord)
@@ -135,7 +124,7 @@ void TMainForm::markCommonLearned(const QString& word)
         return;
     }
     ShowStatusNotice(u"Biết từ thông dụng: "_s + word + u"!"_s);
-    learnedTotal();
+    updateVocabularyCaption();
     desc()->ShowCurrentAgain();
 }
 
@@ -145,7 +134,7 @@ void TMainForm::markAllLearned()
         ShowStatusWarning(u"Bạn đã biết tất cả!"_s);
         return;
     }
-    const int before = learnedTotal();
+    const int before = updateVocabularyCaption();
     ShowStatusNotice(u"Đang xử lý..."_s);
     const QStringList words = m_unknownWords;
     TfrmWordDesc* page = desc();
@@ -165,7 +154,7 @@ void TMainForm::markAllLearned()
                             vocabularyLink(before + int(i) + 1));
         QCoreApplication::processEvents();
     }
-    learnedTotal();
+    updateVocabularyCaption();
     if (m_unknownWords.isEmpty())
         ShowStatusOk(u"Đã đánh dấu biết tất cả!"_s);
 }
