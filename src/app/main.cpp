@@ -4,7 +4,7 @@
 #include "config/mivoError.h"
 #include "config/settings.h"
 #include "platform/terminationSignals.h"
-#include "platform/userName.h"
+#include "platform/instanceName.h"
 #include "store/storeError.h"
 #include "store/stores.h"
 #include "ui/main/frmMain.h"
@@ -17,11 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString instanceName()
-{
-    return u"MIVO Dictionary-"_s + mivo::CurrentUserName();
-}
 
 // True when a running instance took the request to show its input box.
 bool handedToRunningInstance(const QString& name)
@@ -48,7 +43,7 @@ int main(int argc, char* argv[])
     // when the box is closed (TMainForm::closed), not when a page window is.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString name = instanceName();
+    const QString name = mivo::InstanceSocketName();
     if (handedToRunningInstance(name))
         return 0;
     QLocalServer::removeServer(name); // left behind by an instance that crashed
