@@ -1,10 +1,13 @@
-// mivo: the desktop dictionary. One instance per user: a second start asks the
-// first to show its input box and ends.
+// mivo: the desktop dictionary. One instance per user and program folder: a
+// second start asks the first to show its input box with a notice and ends.
 
 #include "config/mivoError.h"
 #include "config/settings.h"
-#include "platform/terminationSignals.h"
+#include "dispatch/errorReport.h"
+#include "mivoApplication.h"
+#include "platform/helperProcess.h"
 #include "platform/instanceName.h"
+#include "platform/terminationSignals.h"
 #include "store/storeError.h"
 #include "store/stores.h"
 #include "ui/main/frmMain.h"
@@ -25,7 +28,7 @@ bool handedToRunningInstance(const QString& name)
     socket.connectToServer(name);
     if (!socket.waitForConnected(1000))
         return false;
-    socket.write("ShowInput\n");
+    socket.write("SecondStart\n");
     socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
     return true;
@@ -37,7 +40,7 @@ int main(int argc, char* argv[])
 {
     // The web views of the definition windows share one GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    mivo::MivoApplication app(argc, argv);
     QApplication::setApplicationName(u"Mivo"_s);
     // The input box is a tool window that Qt does not count: the program ends
     // when the box is closed (TMainForm::closed), not when a page window is.
@@ -74,9 +77,13 @@ int main(int argc, char* argv[])
         mivo::TerminationSignals termination;
         QObject::connect(&termination, &mivo::TerminationSignals::terminationRequested, &form,
                          &QWidget::close);
-        // One command per line: the caption of a command button. A second
-        // start sends "ShowInput"; the quick-lookup captions come with the
-        // hook helper and are ignored until then.
+        app.setErrorHandler([&stores, &dialogs](const QString& message) {
+            mivo::ProcessError(message, stores.nodes(), dialogs);
+        });
+        mivo::HelperProcess helper;
+        form.setHookHelper(&helper);
+        // One command per line: the caption of a command button, from the
+        // hook helper or from a second start ("SecondStart").
         QObject::connect(&server, &QLocalServer::newConnection, &form, [&server, &form] {
             while (QLocalSocket* socket = server.nextPendingConnection()) {
                 QObject::connect(socket, &QLocalSocket::disconnected, socket,
@@ -84,15 +91,15 @@ int main(int argc, char* argv[])
                 QObject::connect(socket, &QLocalSocket::readyRead, &form, [socket, &form] {
                     while (socket->canReadLine()) {
                         const QByteArray caption = socket->readLine(256).trimmed();
-                        if (caption == "ShowInput")
-                            form.ShowInputBox();
+                        form.RunCommand(QString::fromLatin1(caption));
                     }
                 });
             }
         });
         form.show();
-        form.ShowInputBox();
+        form.StartQuickLookup();
         rc = QApplication::exec();
+        app.setErrorHandler(nullptr);
         dialogs.setStatusHandler(nullptr);
         dialogs.setParentWidget(nullptr);
     }

@@ -4,14 +4,28 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace mivo {
 
+namespace {
+
+// The log keeps about this much: the full file becomes "Mivo.log.1" (the one
+// before is dropped) and a new one starts.
+constexpr qint64 kLogLimit = 1024 * 1024;
+
+} // namespace
+
 void WriteLog(const QString& message)
 {
-    QFile file(ProgramFolder() + u"Mivo.log"_s);
+    const QString path = ProgramFolder() + u"Mivo.log"_s;
+    if (QFileInfo(path).size() > kLogLimit) {
+        QFile::remove(path + u".1"_s);
+        QFile::rename(path, path + u".1"_s);
+    }
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
     const QString line =

@@ -37,6 +37,7 @@ public:
 
     // The text of the last ":t" request (the translation window's source).
     QString translationSource() const { return m_translationSource; }
+    void setTranslationSource(const QString& text) { m_translationSource = text; }
     // True once a phrase was handed on for translation: the next pop-up
     // window goes under the input box.
     bool placeBelowInputBox() const { return m_placeBelowInputBox; }

@@ -52,6 +52,15 @@ QString TLookupDispatcher::DirectiveAddress(QChar directive, const QString& text
     }
 }
 
+QString TLookupDispatcher::TranslationPageAddress(const QString& text) const
+{
+    if (IsNumber(text.trimmed()))
+        return QString();
+    const bool vietnamese = IsVietnameseText(text, u"Auto"_s);
+    return m_hosts.translation + u"/#view=home&op=translate&sl="_s +
+           (vietnamese ? u"vi&tl=en"_s : u"en&tl=vi"_s) + u"&text="_s + UrlEncodeQuery(text);
+}
+
 struct TLookupDispatcher::Run
 {
     const LookupRequest& request;

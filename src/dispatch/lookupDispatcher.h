@@ -35,6 +35,9 @@ public:
     // The address a directive opens, or "" when suffix is not one of those
     // that open a page ("t", "g", "b", "d", "m").
     QString DirectiveAddress(QChar directive, const QString& text) const;
+    // The translation site's page for text: Vietnamese to English when the
+    // text is Vietnamese, else English to Vietnamese. Empty for a number.
+    QString TranslationPageAddress(const QString& text) const;
 
 private:
     struct Run; // one lookup's working state

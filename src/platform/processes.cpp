@@ -115,6 +115,20 @@ bool IsProcessRunning(const QString& name)
     return !findProcesses(name).isEmpty();
 }
 
+bool ProcessRuns(qint64 pid, const QString& executable)
+{
+    if (pid <= 0 || executable.isEmpty())
+        return false;
+    const QString dir = u"/proc/"_s + QString::number(pid);
+    const QByteArray status = readProcFile(dir + u"/status"_s);
+    if (status.isEmpty() || realUid(status) != static_cast<long long>(getuid()) || isZombie(status))
+        return false;
+    QString exe = QFile::symLinkTarget(dir + u"/exe"_s);
+    if (exe.endsWith(u" (deleted)"_s))
+        exe.chop(10);
+    return exe == executable;
+}
+
 bool KillProcesses(const QString& name)
 {
     const pid_t self = getpid();

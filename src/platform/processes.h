@@ -16,4 +16,8 @@ bool IsProcessRunning(const QString& name);
 // the last signal sent; false when no process matched.
 bool KillProcesses(const QString& name);
 
+// True when pid is a live process of the current user running the executable
+// at this full path.
+bool ProcessRuns(qint64 pid, const QString& executable);
+
 } // namespace mivo

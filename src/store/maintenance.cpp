@@ -134,6 +134,20 @@ qint16 MaxConfigId(TNodesDatabase& db)
     return db.QueryValue(u"SELECT MAX(id) FROM config LIMIT 1"_s).toShort();
 }
 
+bool IsErrorIgnored(TNodesDatabase& db, const QString& location)
+{
+    return !db.QueryValue(u"SELECT 1 FROM config WHERE name = 'errorMsg' AND value = ?1 LIMIT 1"_s,
+                          {location})
+                .isEmpty();
+}
+
+void IgnoreError(TNodesDatabase& db, const QString& location)
+{
+    const qint16 id = static_cast<qint16>(MaxConfigId(db) + 1);
+    db.Exec(u"INSERT INTO config (id, name, value) VALUES (?1, 'errorMsg', ?2)"_s,
+            {QString::number(id), location});
+}
+
 QString TotalEntries(TNodesDatabase& db)
 {
     return db.QueryValue(u"SELECT SUM(num) FROM dicts"_s);

@@ -44,8 +44,12 @@ bool CatalogueHas(TNodesDatabase& db, const QString& name);
 // 0 and nothing written when the name is in the catalogue; otherwise inserts
 // did, name, built_in 0, num 0, visible, ord = did and returns the row id.
 qint64 AddCatalogueEntry(TNodesDatabase& db, const TDictRec& rec);
-qint16 MaxDid(TNodesDatabase& db);        // 0 when empty; new rows take + 1
-qint16 MaxConfigId(TNodesDatabase& db);   // 0 when empty
+qint16 MaxDid(TNodesDatabase& db);      // 0 when empty; new rows take + 1
+qint16 MaxConfigId(TNodesDatabase& db); // 0 when empty
+// Error locations the user chose to ignore: config rows named "errorMsg".
+bool IsErrorIgnored(TNodesDatabase& db, const QString& location);
+// Adds the row (id = MaxConfigId + 1, "errorMsg", location); throws StoreError.
+void IgnoreError(TNodesDatabase& db, const QString& location);
 QString TotalEntries(TNodesDatabase& db); // SUM(num) as text, "" when empty
 // Rows of dictionary name; throws StoreError when it has no nodes table.
 int CountEntries(TNodesDatabase& db, const QString& name);

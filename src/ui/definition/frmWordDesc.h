@@ -97,6 +97,8 @@ public:
                         const LookupDisplay& display);
     // Modes 2 and 4: the page at address, the input box emptied; shows the window.
     void ShowAddress(const QUrl& address);
+    // The web page shown (modes 2 and 4); empty for a composed page.
+    QUrl pageAddress() const { return m_pageAddress; }
 
     // Mode 1: make entry the current entry, compose its page and load it; shows
     // the window. Store or page-file failures are shown through Dialogs.

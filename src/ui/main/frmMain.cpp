@@ -91,6 +91,7 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
     SetAppearance(false);
     ApplyTransparency(settings::Display().formAlpha);
     updateAutoHideImages();
+    m_runShortcut = [this](QChar key) { return RunShortcut(key); };
 }
 
 TMainForm::~TMainForm()
@@ -181,8 +182,10 @@ void TMainForm::connectDefinitionWindow()
     connect(m_desc, &TfrmWordDesc::tipRequested, this, &TMainForm::ShowStatusNotice);
     connect(m_desc, &TfrmWordDesc::mainWindowToDefaultPlace, this, &TMainForm::GotoDefaultLoc);
     connect(m_desc, &TfrmWordDesc::inputBoxRequested, this, &TMainForm::ShowInputBoxNearPointer);
-    connect(m_desc, &TfrmWordDesc::quickLookupSwitchesChanged, this,
-            &TMainForm::updateQuickLookupSwitches);
+    connect(m_desc, &TfrmWordDesc::quickLookupSwitchesChanged, this, [this] {
+        updateQuickLookupSwitches();
+        restartHelper();
+    });
     // The window's input box works through the box's typing support.
     connect(m_desc, &TfrmWordDesc::inputEdited, this,
             [this](const QString& text) { m_q->setText(text); });

@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace mivo {
 
+class HelperProcess;
 class Stores;
 class SuggestionList;
 class TFormStatus;
@@ -82,6 +83,28 @@ public:
     // "/x" typed into the box: runs the launcher entry for x and answers
     // whether x is one (the key is then swallowed). Unset: no launcher.
     void setShortcutRunner(std::function<bool(QChar)> run) { m_runShortcut = std::move(run); }
+
+    // --- Commands of the hook helper and of a second start ---
+    // Presses the command button with this caption: "Quick", "Select",
+    // "Auto", "Read", "Multi", "Mini", "Google", "ConfigMivo", "Detect",
+    // "ShowInput", and "SecondStart" (another start of the program). Other
+    // captions are ignored.
+    void RunCommand(const QString& caption);
+    // 1: look the captured text up; 2: look it up when it is an English
+    // headword, else translate it.
+    void QuickLookup(int kind);
+    // Set while a quick-lookup command runs: a lookup that finds nothing ends silently.
+    bool QuickCommandActive = false;
+    // The helper the quick-lookup switches restart; none in tests.
+    void setHookHelper(HelperProcess* helper) { m_helper = helper; }
+    // Starts the hook helper after start-up and places the box: the first
+    // time near the top of the screen, later parked when the helper runs.
+    void StartQuickLookup();
+    // The launcher entry of "/" + key; false when key is not one.
+    bool RunShortcut(QChar key);
+    // The translation site's page for text in the translation window.
+    void TranslateInWindow(const QString& text);
+    void OpenTranslationWindow(const QString& address);
 
     // --- Status badge ---
     void ShowStatus(const QString& text, const QColor& colour);
@@ -178,6 +201,14 @@ private:
     void ImageCloseClick();
     void updateAutoHideImages();
 
+    // Commands (frmMainCommands.cpp).
+    QString CapturedText();
+    void notAvailable(const QString& what);
+    void bringDefinitionToFront();
+    // "mivh" with a drill-program switch, when the drill program is installed.
+    void RunDrillSwitch(const QString& argument);
+    void restartHelper();
+
     std::optional<QRect> statusAnchor() const;
     void openAddress(const QString& address);
 
@@ -201,6 +232,10 @@ private:
     QMenu* m_mnuDict = nullptr;
     QAction* m_mnuVocabulary = nullptr;
     QAction* m_mnuKaraoke = nullptr;
+    QMenu* m_mnuHotkeys = nullptr;
+    QAction* m_mnuDoubleCtrl = nullptr;
+    QAction* m_mnuCtrlRight = nullptr;
+    QAction* m_mnuQuickRead = nullptr;
     QAction* m_mnuDoubleClick = nullptr;
     QAction* m_mnuSelection = nullptr;
 
@@ -214,6 +249,7 @@ private:
     bool m_firstShowQueued = false;
     bool m_keyTyped = false; // the next change of q is one typed character
     std::function<bool(QChar)> m_runShortcut;
+    HelperProcess* m_helper = nullptr;
     TFormStatus* m_status = nullptr;
 
     QElapsedTimer m_clock;

@@ -3,6 +3,7 @@
 #include "config/configError.h"
 #include "config/mivoError.h"
 #include "config/settings.h"
+#include "net/vendorService.h"
 #include "render/multiWordPage.h"
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
@@ -16,6 +17,9 @@
 #include <QActionGroup>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -32,19 +36,22 @@ QString plainCaption(const QAction* action)
     return caption;
 }
 
-// A quick-lookup switch kept in the settings file.
-QAction* addSwitch(QMenu* menu, const QString& caption, bool on, void (*store)(bool))
+// A quick-lookup switch kept in the settings file; changed lets the hook
+// helper read the new state.
+QAction* addSwitch(QMenu* menu, const QString& caption, bool on, void (*store)(bool),
+                   const std::function<void()>& changed)
 {
     QAction* a = menu->addAction(caption);
     a->setCheckable(true);
     a->setChecked(on);
-    QObject::connect(a, &QAction::toggled, menu, [store](bool checked) {
+    QObject::connect(a, &QAction::toggled, menu, [store, changed](bool checked) {
         try {
             store(checked);
         } catch (const SettingsWriteError& e) {
             // No exception may leave a slot; the tick holds for this session.
             ReportError(e);
         }
+        changed();
     });
     return a;
 }
@@ -56,19 +63,30 @@ void TMainForm::buildPopupMenu()
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(u"PopupMenu"_s);
 
-    QMenu* hotkeys = m_popupMenu->addMenu(u"Tra nhanh"_s);
-    hotkeys->setObjectName(u"MnuHotkeyEnabled"_s);
-    hotkeys->setEnabled(settings::HotKeyEnabled());
-    addSwitch(hotkeys, u"Bôi chọn và gõ Ctrl 2 lần"_s, settings::DoubleCtrlEnabled(),
-              &settings::SetDoubleCtrlEnabled);
-    addSwitch(hotkeys, u"Giữ phím Ctrl và nhấp chuột Phải"_s, settings::CtrlRightMouseEnabled(),
-              &settings::SetCtrlRightMouseEnabled);
-    m_mnuDoubleClick = addSwitch(hotkeys, u"Tra nhanh: Nhấp đôi"_s, settings::DoubleClickEnabled(),
-                                 &settings::SetDoubleClickEnabled);
+    const auto restart = [this] { restartHelper(); };
+    m_mnuHotkeys = m_popupMenu->addMenu(u"Tra nhanh"_s);
+    m_mnuHotkeys->setObjectName(u"MnuHotkeyEnabled"_s);
+    m_mnuDoubleCtrl =
+        addSwitch(m_mnuHotkeys, u"Bôi chọn và gõ Ctrl 2 lần"_s, settings::DoubleCtrlEnabled(),
+                  &settings::SetDoubleCtrlEnabled, restart);
+    m_mnuCtrlRight =
+        addSwitch(m_mnuHotkeys, u"Giữ phím Ctrl và nhấp chuột Phải"_s,
+                  settings::CtrlRightMouseEnabled(), &settings::SetCtrlRightMouseEnabled, restart);
+    m_mnuDoubleClick =
+        addSwitch(m_mnuHotkeys, u"Tra nhanh: Nhấp đôi"_s, settings::DoubleClickEnabled(),
+                  &settings::SetDoubleClickEnabled, restart);
     m_mnuSelection =
-        addSwitch(hotkeys, u"Tra nhanh: Bôi chọn"_s, settings::GoogleTranslateEnabled(),
-                  &settings::SetGoogleTranslateEnabled);
-    addSwitch(hotkeys, u"Đọc ngay (Bôi là đọc) "_s, settings::QuickRead(), &settings::SetQuickRead);
+        addSwitch(m_mnuHotkeys, u"Tra nhanh: Bôi chọn"_s, settings::GoogleTranslateEnabled(),
+                  &settings::SetGoogleTranslateEnabled, restart);
+    m_mnuQuickRead = addSwitch(m_mnuHotkeys, u"Đọc ngay (Bôi là đọc) "_s, settings::QuickRead(),
+                               &settings::SetQuickRead, restart);
+    m_mnuHotkeys->addSeparator();
+    // The preferences window that holds the hotkeys comes with a later version.
+    m_mnuHotkeys->addAction(u"Cấu hình phím nóng..."_s)->setEnabled(false);
+    QAction* help = m_mnuHotkeys->addAction(u"Hướng dẫn tra nhanh..."_s);
+    connect(help, &QAction::triggered, this,
+            [this] { openAddress(VendorService::FromSettings().quickSearchHelpUrl()); });
+    connect(m_popupMenu, &QMenu::aboutToShow, this, &TMainForm::updateQuickLookupSwitches);
     m_popupMenu->addSeparator();
 
     m_mnuDict = m_popupMenu->addMenu(u"Từ điển"_s);
@@ -94,11 +112,23 @@ void TMainForm::buildPopupMenu()
 
 void TMainForm::updateQuickLookupSwitches()
 {
-    // The definition window's toggles wrote the settings already.
-    const QSignalBlocker blockDouble(m_mnuDoubleClick);
-    const QSignalBlocker blockSelection(m_mnuSelection);
-    m_mnuDoubleClick->setChecked(settings::DoubleClickEnabled());
-    m_mnuSelection->setChecked(settings::GoogleTranslateEnabled());
+    // The settings are the truth: the definition window's toggles and the
+    // preferences write them too.
+    const std::pair<QAction*, bool> switches[] = {
+        {m_mnuDoubleCtrl, settings::DoubleCtrlEnabled()},
+        {m_mnuCtrlRight, settings::CtrlRightMouseEnabled()},
+        {m_mnuDoubleClick, settings::DoubleClickEnabled()},
+        {m_mnuSelection, settings::GoogleTranslateEnabled()},
+        {m_mnuQuickRead, settings::QuickRead()},
+    };
+    for (const auto& [action, on] : switches) {
+        const QSignalBlocker block(action);
+        action->setChecked(on);
+    }
+    const bool enabled = settings::HotKeyEnabled();
+    m_mnuHotkeys->menuAction()->setEnabled(enabled);
+    for (QAction* action : {m_mnuDoubleClick, m_mnuSelection, m_mnuQuickRead})
+        action->setEnabled(enabled);
 }
 
 int TMainForm::updateVocabularyCaption()

@@ -64,9 +64,11 @@ void TMainForm::handlePageCommand(const QString& command)
     case PageCommandKind::MyVocabulary:
         mnuVocabularyClick();
         break;
+    case PageCommandKind::SyncPravo:
+        RunDrillSwitch(u"-k"_s);
+        break;
     case PageCommandKind::Pravo:
     case PageCommandKind::EditPravo:
-    case PageCommandKind::SyncPravo:
     case PageCommandKind::Excel:
         // The drill program is a program of its own, next to this one.
         if (!QFileInfo(ProgramFolder() + u"pravo"_s).isExecutable())

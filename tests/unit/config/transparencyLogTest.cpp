@@ -63,6 +63,23 @@ TEST_F(LogTest, AppendsStampedLines)
     EXPECT_EQ(stamp.match(lines[1]).captured(2), u"Lỗi thứ hai"_s);
 }
 
+TEST_F(LogTest, AFullLogIsSetAsideOnceItPassesItsLimit)
+{
+    const QByteArray old(1024 * 1024 + 10, 'x');
+    QFile file(path(u"Mivo.log"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    ASSERT_TRUE(QFile(path(u"Mivo.log.1"_s)).open(QIODevice::WriteOnly)); // an older one
+    WriteLog(u"mới"_s);
+    EXPECT_EQ(readBytes(path(u"Mivo.log.1"_s)), old);
+    const QByteArray now = readBytes(path(u"Mivo.log"_s));
+    EXPECT_TRUE(now.endsWith(": mới\n")) << now.toStdString();
+    EXPECT_LT(now.size(), 64);
+    WriteLog(u"tiếp"_s); // below the limit: appended
+    EXPECT_EQ(readBytes(path(u"Mivo.log"_s)).count('\n'), 2);
+}
+
 TEST_F(LogTest, FailuresAreSwallowed)
 {
     QDir().mkpath(path(u"Mivo.log"_s)); // a folder where the file should be

@@ -1,0 +1,269 @@
+// The command buttons the hook helper presses (one caption per line on the
+// instance socket), the quick lookups they start, the "/" launcher and the
+// translation window.
+
+#include "config/mivoError.h"
+#include "config/programFolder.h"
+#include "config/settings.h"
+#include "dispatch/shortcutLauncher.h"
+#include "net/vendorService.h"
+#include "net/webHosts.h"
+#include "platform/capturedText.h"
+#include "platform/clipboard.h"
+#include "platform/helperProcess.h"
+#include "store/lookup.h"
+#include "store/stores.h"
+#include "text/textHelpers.h"
+#include "text/vietnamese.h"
+#include "ui/definition/frmWordDesc.h"
+#include "ui/main/frmMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+namespace {
+
+const QString kHelperError = u"Từ điển Mivo phát hiện lỗi:\n\rKhông thể chạy chương trình phím "
+                             u"nóng mivh để tra nhanh bằng nhấp đôi chuột và Alt+Space!"_s;
+const QString kRunningNotice = u"Mivo đang chạy ở chế độ ẩn - tra nhanh bằng gõ đúp Ctrl. \n\rBạn "
+                               u"hãy gõ Alt+Space để kích hoạt."_s;
+
+// Sets a flag for the life of a scope.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// Captured text as the box takes it: trimmed, without "|".
+QString boxText(QString text)
+{
+    text.remove(u'|');
+    return text.trimmed();
+}
+
+} // namespace
+
+QString TMainForm::CapturedText()
+{
+    // The helper's file first; it is consumed so that a capture counts once.
+    if (std::optional<QString> fromFile = TakeCapturedFile(ProgramFolder()))
+        return *fromFile;
+    return CleanCapturedText(GetClipboardText());
+}
+
+void TMainForm::notAvailable(const QString& what)
+{
+    ShowStatusNotice(what + u" chưa có trong phiên bản Mivo này."_s);
+}
+
+void TMainForm::RunCommand(const QString& caption)
+{
+    try {
+        if (caption == u"Quick"_s) {
+            QuickLookup(1);
+        } else if (caption == u"Select"_s) {
+            QuickLookup(2);
+        } else if (caption == u"Auto"_s) {
+            const QString text = boxText(CapturedText());
+            if (!text.isEmpty())
+                Lookup({.text = text});
+        } else if (caption == u"Multi"_s) {
+            const QString text = boxText(CapturedText());
+            if (text.isEmpty())
+                return;
+            if (HasSpace(text)) {
+                PendingMultiWordText = text;
+                RunMultiLookup(text);
+            } else {
+                Lookup({.text = text});
+                bringDefinitionToFront();
+            }
+            m_q->clear();
+        } else if (caption == u"Read"_s) {
+            CapturedText();
+            notAvailable(u"Đọc to"_s);
+        } else if (caption == u"Mini"_s) {
+            CapturedText();
+            notAvailable(u"Cửa sổ dịch nhanh"_s);
+        } else if (caption == u"ConfigMivo"_s) {
+            notAvailable(u"Cửa sổ cấu hình"_s);
+        } else if (caption == u"Google"_s) {
+            const QString text = CapturedText();
+            m_dialogs.showMessage(MessageKind::Information,
+                                  WebHosts::FromSettings().translation +
+                                      u"/#view=home&op=translate&sl=en&tl=vi&text="_s +
+                                      UrlEncodeQuery(text));
+        } else if (caption == u"Detect"_s) {
+            if (m_desc && m_desc->isVisible())
+                m_desc->close();
+        } else if (caption == u"ShowInput"_s) {
+            ShowInputBox();
+        } else if (caption == u"SecondStart"_s) {
+            ShowInputBox();
+            ShowStatusNotice(kRunningNotice);
+        }
+    } catch (const std::exception& e) {
+        // A command comes from outside: whatever it meets, the program stays.
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
+    }
+}
+
+void TMainForm::QuickLookup(int kind)
+{
+    const FlagScope active(QuickCommandActive);
+    const QString text = CapturedText();
+    if (text.trimmed().isEmpty())
+        return;
+    if (settings::QuickRead()) {
+        notAvailable(u"Đọc to"_s);
+        return;
+    }
+    bool english = kind == 1;
+    if (!english) {
+        try {
+            english = HasHeadword(m_stores.nodes(), NormalizeQuery(text), u"AVA"_s);
+        } catch (const std::exception& e) {
+            ReportError(e);
+        }
+    }
+    if (english) {
+        const LookupOutcome r = Lookup({.text = text, .quickCommand = true});
+        if ((r.kind == OutcomeKind::EntryPage || r.kind == OutcomeKind::ListPage) &&
+            !r.entry.title.isEmpty())
+            bringDefinitionToFront();
+        return;
+    }
+    if (settings::MiniTranslate()) {
+        notAvailable(u"Cửa sổ dịch nhanh"_s);
+        return;
+    }
+    TranslateInWindow(text);
+    if (m_translation && m_translation->isMinimized())
+        m_translation->showNormal();
+}
+
+void TMainForm::bringDefinitionToFront()
+{
+    if (!m_desc || !m_desc->isVisible())
+        return;
+    if (m_desc->isMinimized())
+        m_desc->showNormal();
+    m_desc->raise();
+    m_desc->activateWindow();
+}
+
+void TMainForm::StartQuickLookup()
+{
+    bool running = false;
+    if (m_helper) {
+        connect(
+            m_helper, &HelperProcess::failed, this,
+            [this](const QString& reason) {
+                // Typed lookups still work: the box comes back for them.
+                ShowInputBox();
+                ShowStatusError(kHelperError + u"\n\r"_s + reason);
+            },
+            Qt::UniqueConnection);
+        running = m_helper->StartHelper();
+    }
+    if (settings::FirstTime()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        move(area.right() / 2, area.bottom() / 14);
+        m_hidden = false;
+        try {
+            settings::SetFirstTime(false);
+        } catch (const std::exception& e) {
+            ReportError(e);
+        }
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setTopMost(true);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    } else if (running) {
+        HideMivo();
+    } else {
+        ShowInputBox();
+        ShowStatusError(kHelperError);
+    }
+}
+
+void TMainForm::restartHelper()
+{
+    if (m_helper)
+        m_helper->RestartHelper();
+}
+
+bool TMainForm::RunShortcut(QChar key)
+{
+    const ShortcutAction action =
+        ShortcutFor(key, WebHosts::FromSettings(), VendorService::FromSettings());
+    switch (action.kind) {
+    case ShortcutAction::Kind::None:
+        return false;
+    case ShortcutAction::Kind::Site:
+        openAddress(action.address);
+        return true;
+    case ShortcutAction::Kind::Helper:
+        RunDrillSwitch(action.helperArgument);
+        return true;
+    case ShortcutAction::Kind::Program: {
+        const QStringList command = FindInstalledProgram(action.programs);
+        if (command.isEmpty() ||
+            !QProcess::startDetached(command.front(), command.mid(1), QDir::homePath()))
+            ShowStatusWarning(u"Máy bạn chưa cài "_s + action.what + u"."_s);
+        return true;
+    }
+    }
+    return false;
+}
+
+void TMainForm::RunDrillSwitch(const QString& argument)
+{
+    if (!QFileInfo(ProgramFolder() + u"pravo"_s).isExecutable()) {
+        if (argument != u"-h"_s)
+            m_dialogs.showMessage(MessageKind::Warning,
+                                  u"Máy bạn chưa có Pravo!\n\rVui lòng truy cập: "_s +
+                                      VendorService::FromSettings().siteAddress() +
+                                      u" để tải và cài Pravo cùng thư mục với Mivo."_s);
+        return;
+    }
+    const QString helper =
+        m_helper ? m_helper->executable() : QCoreApplication::applicationDirPath() + u"/mivh"_s;
+    if (!QProcess::startDetached(helper, {argument}, ProgramFolder()))
+        ShowStatusWarning(u"Không chạy được mivh để gọi Pravo."_s);
+}
+
+void TMainForm::TranslateInWindow(const QString& text)
+{
+    const QString address = m_lookup.dispatcher().TranslationPageAddress(text);
+    if (address.isEmpty())
+        return;
+    m_lookup.setTranslationSource(text);
+    OpenTranslationWindow(address);
+}
+
+void TMainForm::OpenTranslationWindow(const QString& address)
+{
+    TfrmWordDesc* window = translationWindow();
+    window->setMode(kModeTranslation);
+    window->ShowAddress(QUrl(address));
+}
+
+} // namespace mivo
