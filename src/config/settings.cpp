@@ -186,6 +186,8 @@ MIVO_GET(QString, ReadText, StoreKey)
 MIVO_GET(QString, ReadText, SoundKey)
 MIVO_GET(QString, ReadText, VendorUrl)
 MIVO_GET(QString, ReadText, ServiceUrl)
+MIVO_GET(QString, ReadText, TranslateApiUrl)
+MIVO_GET(QString, ReadText, TranslateApiKey)
 
 QString BuildStamp()
 {

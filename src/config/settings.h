@@ -34,6 +34,11 @@ QString SoundKey(); // sound and drill stores
 QString VendorUrl();
 // [Settings] ServiceUrl: the vendor's web service.
 QString ServiceUrl();
+// [Settings] TranslateApiUrl: base of the translation API (scheme, host, port,
+// optionally a path prefix).
+QString TranslateApiUrl();
+// [Settings] TranslateApiKey: the API key; empty (the default) turns the API off.
+QString TranslateApiKey();
 
 // The build stamp written to Build at every start.
 QString BuildStamp();

@@ -39,6 +39,8 @@ enum class Key
     VendorUrl,
     ServiceUrl,
     TranslateUrl,
+    TranslateApiUrl,
+    TranslateApiKey,
     SearchUrl,
     SecondSearchUrl,
     WikiViUrl,
@@ -143,6 +145,10 @@ inline constexpr KeySpec kKeyTable[] = {
     {Key::VendorUrl,       table::kSettings, u"url",             Type::Text, u"https://www.mivo.example/"},
     {Key::ServiceUrl,      table::kSettings, u"ServiceUrl",      Type::Text, u"https://www.mivo.example/"},
     {Key::TranslateUrl,    table::kSettings, u"TranslateUrl",    Type::Text, u"https://translate.google.com"},
+    // The translation API: scheme, host, optional port (and path prefix); the
+    // key of the site's own account (empty: the API is off, nothing is sent).
+    {Key::TranslateApiUrl, table::kSettings, u"TranslateApiUrl", Type::Text, u"https://translation.googleapis.com"},
+    {Key::TranslateApiKey, table::kSettings, u"TranslateApiKey", Type::Text, u""},
     {Key::SearchUrl,       table::kSettings, u"SearchUrl",       Type::Text, u"https://www.google.com"},
     {Key::SecondSearchUrl, table::kSettings, u"SecondSearchUrl", Type::Text, u"https://www.bing.com"},
     {Key::WikiViUrl,       table::kSettings, u"WikiViUrl",       Type::Text, u"https://vi.wikipedia.org"},
