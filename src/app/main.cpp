@@ -2,6 +2,7 @@
 // second start asks the first to show its input box with a notice and ends.
 
 #include "config/mivoError.h"
+#include "config/programFolder.h"
 #include "config/settings.h"
 #include "dispatch/errorReport.h"
 #include "mivoApplication.h"
@@ -16,6 +17,9 @@
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <cstdio>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +42,13 @@ bool handedToRunningInstance(const QString& name)
 
 int main(int argc, char* argv[])
 {
+    // Answered before any window or display is needed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("mivo %s\n", MIVO_VERSION);
+            return 0;
+        }
+    }
     // The web views of the definition windows share one GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     mivo::MivoApplication app(argc, argv);
@@ -55,6 +66,8 @@ int main(int argc, char* argv[])
     server.listen(name);
 
     mivo::WidgetDialogs dialogs;
+    if (const QString error = mivo::ProgramFolderSetupError(); !error.isEmpty())
+        dialogs.showMessage(mivo::MessageKind::Error, error);
     mivo::Stores stores;
     mivo::settings::LoadDisplaySettings();
     try {
@@ -96,7 +109,6 @@ int main(int argc, char* argv[])
                 });
             }
         });
-        form.show();
         form.StartQuickLookup();
         rc = QApplication::exec();
         app.setErrorHandler(nullptr);

@@ -1,7 +1,8 @@
 // mivo-cli: the program's stores and lookups from a terminal.
 //   mivo-cli [--program-dir DIR] COMMAND [ARGS...]
 // The program folder is DIR, else $MIVO_PROGRAM_DIR, else the folder of this
-// executable (the installed program folder).
+// executable when it holds dic/, else the user's folder of an installed
+// program (~/.local/share/mivo).
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
@@ -66,6 +67,12 @@ int main(int argc, char* argv[])
         const QString dir = ctx.takeOption(u"--program-dir"_s);
         if (!dir.isEmpty())
             SetProgramFolder(dir);
+        if (const QString error = ProgramFolderSetupError(); !error.isEmpty())
+            ctx.err() << error << Qt::endl;
+        if (!ctx.args().isEmpty() && ctx.args().first() == u"--version"_s) {
+            ctx.out() << "mivo-cli " << MIVO_VERSION << Qt::endl;
+            return 0;
+        }
         if (ctx.args().isEmpty() || ctx.args().first() == u"--help"_s ||
             ctx.args().first() == u"-h"_s) {
             printUsage(ctx.out());

@@ -1,8 +1,12 @@
 #include "config/programFolder.h"
 
+#include "config/userFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+using namespace Qt::StringLiterals;
 
 namespace mivo {
 
@@ -22,6 +26,32 @@ QString withSlash(const QString& folder)
     return f;
 }
 
+struct Resolved
+{
+    QString folder;
+    QString seedError;
+};
+
+// The executable's folder, or the per-user folder of an installed program
+// (seeded once per process). Decided once: the executable does not move.
+const Resolved& executableProgramFolder()
+{
+    static const Resolved resolved = [] {
+        const QString exeFolder =
+            QCoreApplication::instance()
+                ? QCoreApplication::applicationDirPath()
+                : QFileInfo(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath()).absolutePath();
+        if (QFileInfo(exeFolder + u"/dic"_s).isDir())
+            return Resolved{withSlash(exeFolder), QString()};
+        const QString shared = InstalledDataFolder(exeFolder);
+        if (shared.isEmpty())
+            return Resolved{withSlash(exeFolder), QString()};
+        const QString user = PerUserFolder();
+        return Resolved{user, SeedUserFolder(shared, user)};
+    }();
+    return resolved;
+}
+
 } // namespace
 
 QString ProgramFolder()
@@ -31,9 +61,14 @@ QString ProgramFolder()
     const QString fromEnv = qEnvironmentVariable("MIVO_PROGRAM_DIR");
     if (!fromEnv.isEmpty())
         return withSlash(fromEnv);
-    if (QCoreApplication::instance())
-        return withSlash(QCoreApplication::applicationDirPath());
-    return withSlash(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath() + u"/..");
+    return executableProgramFolder().folder;
+}
+
+QString ProgramFolderSetupError()
+{
+    if (!overrideFolder().isEmpty() || !qEnvironmentVariableIsEmpty("MIVO_PROGRAM_DIR"))
+        return QString();
+    return executableProgramFolder().seedError;
 }
 
 void SetProgramFolder(const QString& folder)

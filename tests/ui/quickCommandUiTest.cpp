@@ -273,6 +273,31 @@ TEST_F(QuickCommandTest, HotkeySwitchesRestartTheHelper)
     form->setHookHelper(nullptr);
 }
 
+// A helper that cannot watch the display says why; the box stays usable.
+TEST_F(QuickCommandTest, AHelperThatGivesUpBringsTheBoxBackWithItsReason)
+{
+    QTemporaryDir bin;
+    QFile script(bin.filePath(u"mivh"_s));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho 'mivh: không mở được màn hình X' >&2\nexit 3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    HelperProcess helper(script.fileName(), fx->programFolder());
+    form->setHookHelper(&helper);
+    settings::SetFirstTime(false);
+    form->HideMivo();
+    ASSERT_TRUE(form->IsHiding());
+
+    form->StartQuickLookup();
+    EXPECT_TRUE(waitUntil([] {
+        return form->statusBadge()->text().contains(u"không mở được màn hình X"_s);
+    })) << form->statusBadge()->text().toStdString();
+    EXPECT_TRUE(
+        form->statusBadge()->text().contains(u"Không thể chạy chương trình phím nóng mivh"_s));
+    EXPECT_FALSE(form->IsHiding());
+    form->setHookHelper(nullptr);
+}
+
 // "/c": the first calculator of the list that is installed starts, with no shell.
 TEST_F(QuickCommandTest, SlashCStartsTheInstalledCalculator)
 {

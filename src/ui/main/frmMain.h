@@ -96,7 +96,7 @@ public:
     // Set while a quick-lookup command runs: a lookup that finds nothing ends silently.
     bool QuickCommandActive = false;
     // The helper the quick-lookup switches restart; none in tests.
-    void setHookHelper(HelperProcess* helper) { m_helper = helper; }
+    void setHookHelper(HelperProcess* helper);
     // Starts the hook helper after start-up and places the box: the first
     // time near the top of the screen, later parked when the helper runs.
     void StartQuickLookup();

@@ -170,18 +170,7 @@ void TMainForm::bringDefinitionToFront()
 
 void TMainForm::StartQuickLookup()
 {
-    bool running = false;
-    if (m_helper) {
-        connect(
-            m_helper, &HelperProcess::failed, this,
-            [this](const QString& reason) {
-                // Typed lookups still work: the box comes back for them.
-                ShowInputBox();
-                ShowStatusError(kHelperError + u"\n\r"_s + reason);
-            },
-            Qt::UniqueConnection);
-        running = m_helper->StartHelper();
-    }
+    const bool running = m_helper && m_helper->StartHelper();
     if (settings::FirstTime()) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -192,16 +181,32 @@ void TMainForm::StartQuickLookup()
         } catch (const std::exception& e) {
             ReportError(e);
         }
+        // Flags first: changing them on a shown window makes a new one.
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setTopMost(true);
         show();
         setAttribute(Qt::WA_ShowWithoutActivating, false);
     } else if (running) {
         HideMivo();
+        show();
     } else {
         ShowInputBox();
         ShowStatusError(kHelperError);
     }
+}
+
+void TMainForm::setHookHelper(HelperProcess* helper)
+{
+    if (m_helper)
+        m_helper->disconnect(this);
+    m_helper = helper;
+    if (!m_helper)
+        return;
+    connect(m_helper, &HelperProcess::failed, this, [this](const QString& reason) {
+        // Typed lookups still work: the box comes back for them.
+        ShowInputBox();
+        ShowStatusError(kHelperError + u"\n\r"_s + reason);
+    });
 }
 
 void TMainForm::restartHelper()

@@ -1,0 +1,77 @@
+#!/bin/bash
+# The Debian package as a user gets it: build it, unpack it into a temporary
+# root, start the programs from there with a fresh HOME. The first start seeds
+# ~/.local/share/mivo, a lookup works, the window's lookup lands in that
+# folder's history, and a later start keeps it. The desktop entry and the
+# AppStream metainfo pass their validators.
+# Usage: package.sh BUILD_DIR
+set -euo pipefail
+
+build=$1
+work=$(mktemp -d)
+xvfb_pid=
+mivo_pid=
+cleanup() {
+    [ -n "$mivo_pid" ] && kill "$mivo_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+
+(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) ||
+    fail "cpack: $(tail -n 20 "$work/cpack.log")"
+deb=$(ls "$work"/pkg/mivo_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6webenginewidgets6 libqt6core6 qt6-qpa-plugins libxtst6; do
+    grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+dpkg-deb -x "$deb" "$work/root"
+usr=$work/root/usr
+desktop-file-validate "$usr/share/applications/mivo.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml >/dev/null ||
+    fail "metainfo: $(appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml)"
+[ -s "$usr/share/man/man1/mivo-cli.1" ] || fail "no man page"
+[ -s "$usr/share/icons/hicolor/48x48/apps/mivo.png" ] || fail "no icon"
+
+unset MIVO_PROGRAM_DIR XDG_DATA_HOME
+export HOME=$work/home
+mkdir -p "$HOME"
+export PATH=$usr/bin:$PATH
+data=$HOME/.local/share/mivo
+"$usr/bin/mivo-cli" --version | grep -qx "mivo-cli [0-9.]*" || fail "no version"
+"$usr/bin/mivo-cli" info | grep -q "Thư mục chương trình: $data/" || fail "not the user's folder"
+[ -f "$data/dic/history.dat" ] && [ ! -L "$data/dic/history.dat" ] || fail "history not seeded"
+[ -L "$data/dic/AVA.dic" ] || fail "the shipped dictionary is not linked"
+[ "$(stat -c %a "$data")" = 700 ] || fail "the user's folder is not private"
+"$usr/bin/mivo-cli" lookup house | grep -q "^AVA: house" || fail "lookup from the package"
+
+# The desktop entry's command under X: type, Enter, the row lands in the user's history.
+export XDG_RUNTIME_DIR=$work/run TMPDIR=$work/tmp
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir "$TMPDIR"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$work/display")
+export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+command=$(sed -n 's/^Exec=//p' "$usr/share/applications/mivo.desktop")
+$command >"$work/mivo.log" 2>&1 &
+mivo_pid=$!
+wait_for xdotool search --onlyvisible --name '^MIVO Dictionary$' || fail "the input box did not show"
+box=$(xdotool search --onlyvisible --name '^MIVO Dictionary$' | head -n1)
+xdotool mousemove --window "$box" 40 20 click 1
+xdotool type --delay 40 house
+xdotool key Return
+history_has_house() { "$usr/bin/mivo-cli" history | cut -f4 | grep -qx house; }
+wait_for history_has_house ||
+    fail "the lookup is not in the user's history: $("$usr/bin/mivo-cli" history 2>&1) $(tail -n 5 "$work/mivo.log")"
+kill -TERM "$mivo_pid"
+wait "$mivo_pid" || fail "mivo did not end cleanly"
+mivo_pid=
+"$usr/bin/mivo-cli" info >/dev/null
+history_has_house || fail "a later start lost the history"
+echo "package: ok"
