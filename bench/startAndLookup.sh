@@ -122,13 +122,25 @@ run_one() { # NAME TITLE COMMAND...
 
 median() { grep -v nan | sort -n | awk '{a[NR]=$1} END {if (!NR) {print "nan"; exit} m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "%.1f", m}'; }
 
+# The box on screen at every start, as on a first start (later starts wait
+# hidden for the quick-lookup gestures).
+keep_box_shown() {
+    local ini=$work/mivo/Mivo.ini
+    touch "$ini"
+    sed -i '/^FirstTime=/d' "$ini"
+    grep -q '^\[Preferences\]' "$ini" || printf '\n[Preferences]\n' >>"$ini"
+    sed -i '/^\[Preferences\]/a FirstTime=-1' "$ini"
+}
+
 # Once each, unmeasured: GoldenDict indexes the dictionary at its first start,
 # and both find their files in the page cache afterwards.
+keep_box_shown
 run_one mivo "MIVO Dictionary" env MIVO_PROGRAM_DIR="$work/mivo" "$mivo" >/dev/null
 command -v goldendict >/dev/null && run_one goldendict "GoldenDict" env HOME="$gdhome" goldendict >/dev/null
 
 declare -a m_start m_pss m_first m_warm g_start g_pss g_first g_warm
 for ((r = 0; r < runs; r++)); do
+    keep_box_shown
     read -r _ s p f rest < <(run_one mivo "MIVO Dictionary" env MIVO_PROGRAM_DIR="$work/mivo" "$mivo")
     m_start+=("$s") m_pss+=("$p") m_first+=("$f")
     for x in $rest; do m_warm+=("$x"); done
