@@ -9,6 +9,7 @@
 #include "platform/helperProcess.h"
 #include "platform/instanceName.h"
 #include "platform/terminationSignals.h"
+#include "store/maintenance.h"
 #include "store/storeError.h"
 #include "store/stores.h"
 #include "ui/main/frmMain.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +41,28 @@ bool handedToRunningInstance(const QString& name)
     return true;
 }
 
+// "mivo FILE.dic" (a dictionary opened from the file manager): the file joins
+// the dictionary list, a note says so for a second, and the program ends.
+int addDictionaryAndEnd(const QString& path)
+{
+    mivo::WidgetDialogs dialogs;
+    mivo::Stores stores;
+    try {
+        if (!stores.OpenStores(dialogs))
+            return 1;
+        const bool added = mivo::AddDictionaryFile(stores.nodes(), path, dialogs);
+        stores.CloseStores();
+        QMessageBox box(QMessageBox::Information, u"Mivo Dictionary Management"_s,
+                        u"Finished processing the Mivo's .dic data file"_s);
+        QTimer::singleShot(1000, &box, &QMessageBox::accept);
+        box.exec();
+        return added ? 0 : 1;
+    } catch (const std::exception& e) {
+        dialogs.showMessage(mivo::MessageKind::Error, mivo::ReportError(e));
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -56,6 +81,10 @@ int main(int argc, char* argv[])
     // The input box is a tool window that Qt does not count: the program ends
     // when the box is closed (TMainForm::closed), not when a page window is.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1 && arguments.at(1).contains(u".dic"_s))
+        return addDictionaryAndEnd(arguments.at(1));
 
     const QString name = mivo::InstanceSocketName();
     if (handedToRunningInstance(name))

@@ -1,8 +1,10 @@
 #include "store/maintenance.h"
 
 #include "platform/dialogs.h"
+#include "store/catalogue.h"
 #include "store/dictPaths.h"
 #include "store/nodesDatabase.h"
+#include "store/storeError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -319,6 +321,81 @@ bool ProbeDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialo
     } catch (const StoreError&) {
         return false;
     }
+}
+
+bool AddDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const QString name = DictNameFromFile(fileName);
+    if (path.contains(u'\'') || path.contains(u'"') || name.isEmpty() ||
+        IsReservedDictionaryName(name)) {
+        dialogs.showMessage(MessageKind::Error, u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s);
+        return false;
+    }
+    const QString target = DictFileName(name);
+    const bool sameFile =
+        QFileInfo(path).canonicalFilePath() == QFileInfo(target).canonicalFilePath();
+    if (QFileInfo::exists(target) && !sameFile &&
+        !dialogs.askYesNo(
+            MessageKind::Warning,
+            u"File từ điển \""_s + fileName + u"\" đã tồn tại."_s + u"\n\r"_s +
+                u"Bạn có chắc chắn muốn thêm từ điển này không?"_s + u"\n\r\n\r"_s +
+                u"Nếu bạn chọn [Yes], file dữ liệu cũ của từ điển này sẽ bị thay thế."_s +
+                u"\n\r"_s + u"Chọn [No] nếu bạn đổi ý."_s))
+        return false;
+    const bool known = CatalogueHas(db, name);
+    if (!known && DictionaryLimitReached(db, dialogs))
+        return false;
+    if (!sameFile) {
+        // A file the key cannot read never replaces anything.
+        if (!ProbeDictionaryFile(db, path, dialogs)) {
+            dialogs.showMessage(MessageKind::Error, u"Không thể thêm từ điển.\n\rLý do: File \""_s +
+                                                        path +
+                                                        u"\" không chứa đúng dữ liệu từ điển."_s);
+            return false;
+        }
+        if (db.IsAttached(name))
+            db.Detach(name);
+        const QString temporary = target + u".adding"_s;
+        QFile::remove(temporary);
+        if (!QFile::copy(path, temporary) ||
+            !(QFile::remove(target) || !QFileInfo::exists(target)) ||
+            !QFile::rename(temporary, target)) {
+            QFile::remove(temporary);
+            dialogs.showMessage(MessageKind::Error,
+                                u"Không chép được file từ điển vào "_s + target + u"."_s);
+            return false;
+        }
+    }
+    if (!db.IsAttached(name) && !AttachNewDictionary(db, name, dialogs))
+        return false;
+    if (known) {
+        ShowDictionary(db, name);
+        dialogs.showMessage(MessageKind::Information,
+                            u"Từ điển \""_s + name +
+                                u"\" đã được thêm vào hệ thống. Bạn có thể sử dụng tối đa "_s +
+                                QString::number(kDictionaryLimit) + u" từ điển một lúc!"_s);
+        return true;
+    }
+    AddCatalogueEntry(db, {.did = static_cast<qint16>(MaxDid(db) + 1),
+                           .name = name,
+                           .built_in = false,
+                           .num = 0,
+                           .visible = true});
+    try {
+        SetEntryCount(db, name, CountEntries(db, name));
+    } catch (const StoreError&) {
+        // Keyed right but no dictionary inside: nothing of it stays.
+        ToggleVisible(db, name);
+        DeleteDictionary(db, name, dialogs);
+        dialogs.showMessage(
+            MessageKind::Error,
+            u"File \""_s + name +
+                u"\".dic chứa dữ liệu không hợp lệ và không phải là dữ liệu của MIVOdic."_s +
+                u"\n\r"_s + u"Bạn vui lòng liên hệ nơi cung cấp file này để được giải đáp!"_s);
+        return false;
+    }
+    return true;
 }
 
 } // namespace mivo

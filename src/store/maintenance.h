@@ -99,4 +99,14 @@ bool AttachNewDictionary(TNodesDatabase& db, const QString& name, Dialogs& dialo
 // other failures.
 bool ProbeDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs);
 
+// Adds the dictionary file at path: dic/ of the data directory receives a
+// copy (an existing file of that name only after the user agrees), the
+// catalogue a visible row with its entry count. Refused with a message: a
+// name with quotes or a reserved name, more than the dictionary limit, a file
+// that is no dictionary readable with the program's key (checked before
+// anything is copied, so a good file is never replaced by a bad one). A name
+// already in the catalogue is made visible. True when the dictionary is in
+// the list afterwards.
+bool AddDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs);
+
 } // namespace mivo

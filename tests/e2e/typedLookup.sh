@@ -2,7 +2,8 @@
 # The real program on a real X server: start mivo on a fresh program folder,
 # type a word and Enter with X key events, and check that the definition
 # window opened and the lookup reached the history. A second start must hand
-# over to the first; SIGTERM must close it cleanly.
+# over to the first; SIGTERM must close it cleanly. A .dic file given to the
+# program is added to the dictionary list.
 # Usage: typedLookup.sh APP_DIR
 set -euo pipefail
 
@@ -77,4 +78,8 @@ mivo_pid=
 [ "$status" -eq 0 ] || fail "mivo ended with status $status after SIGTERM"
 # Closed cleanly: the single-instance socket is gone, the stores still open.
 history_has_house || fail "history unreadable after close"
+# A dictionary file handed to the program joins the list; the program ends.
+cp "$MIVO_PROGRAM_DIR/dic/Thử.dic" "$work/Sách mới.dic"
+timeout 20 "$app/mivo" "$work/Sách mới.dic" || fail "adding a .dic did not end cleanly"
+"$app/mivo-cli" info | grep -q "Sách mới — 2 mục" || fail "the .dic was not added: $("$app/mivo-cli" info)"
 echo "typed lookup under X: ok"

@@ -435,3 +435,73 @@ TEST_F(MaintenanceTest, ManagerListRows)
 }
 
 } // namespace
+
+// A .dic from anywhere joins the list; nothing bad replaces a good file.
+TEST_F(MaintenanceTest, AddDictionaryFileCopiesChecksAndRegisters)
+{
+    const QString outside = fx->root() + u"outside/"_s;
+    QDir().mkpath(outside);
+    ASSERT_TRUE(QFile::copy(DictFileName(u"Mới"_s), outside + u"Sách.dic"_s));
+    EXPECT_TRUE(AddDictionaryFile(*nodes, outside + u"Sách.dic"_s, dialogs));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(DictFileName(u"Sách"_s)));
+    EXPECT_EQ(value(u"SELECT visible || '/' || num FROM dicts WHERE name = 'Sách'"_s), u"1/1"_s);
+
+    // Again: the user is asked first; No changes nothing, Yes shows it again.
+    ToggleVisible(*nodes, u"Sách"_s);
+    dialogs.yesAnswer = false;
+    EXPECT_FALSE(AddDictionaryFile(*nodes, outside + u"Sách.dic"_s, dialogs));
+    EXPECT_TRUE(IsHidden(*nodes, u"Sách"_s));
+    dialogs.yesAnswer = true;
+    dialogs.messages.clear();
+    EXPECT_TRUE(AddDictionaryFile(*nodes, outside + u"Sách.dic"_s, dialogs));
+    EXPECT_FALSE(IsHidden(*nodes, u"Sách"_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM dicts WHERE name = 'Sách'"_s), u"1"_s);
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages.first().text.contains(u"\"Sách.dic\" đã tồn tại"_s));
+    EXPECT_TRUE(dialogs.messages.last().text.contains(u"đã được thêm vào hệ thống"_s));
+}
+
+TEST_F(MaintenanceTest, AddDictionaryFileRefusesWhatItCannotUse)
+{
+    const QString outside = fx->root() + u"outside/"_s;
+    QDir().mkpath(outside);
+    const QByteArray shown = [] {
+        QFile f(DictFileName(u"Shown"_s));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    fx->writeRawFile(u"outside/Shown.dic"_s, "not a dictionary");
+    fx->writeRawFile(u"outside/It's.dic"_s, "x");
+    fx->writeRawFile(u"outside/mivo.dic"_s, "x");
+    {
+        KeyedDatabaseWriter w(outside + u"Empty.dic"_s, fx->key());
+        w.exec(u"CREATE TABLE other (x INTEGER);"_s);
+        w.commit();
+    }
+    struct Case
+    {
+        QString file;
+        QString message;
+    };
+    const Case cases[] = {
+        {u"Shown.dic"_s, u"không chứa đúng dữ liệu từ điển"_s},
+        {u"It's.dic"_s, u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s},
+        {u"mivo.dic"_s, u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s},
+        {u"Empty.dic"_s, u"chứa dữ liệu không hợp lệ và không phải là dữ liệu của MIVOdic"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        dialogs.messages.clear();
+        EXPECT_FALSE(AddDictionaryFile(*nodes, outside + c.file, dialogs));
+        ASSERT_FALSE(dialogs.messages.isEmpty());
+        EXPECT_TRUE(dialogs.messages.last().text.contains(c.message))
+            << dialogs.messages.last().text.toStdString();
+    }
+    // The good file of that name is untouched; the empty one left nothing behind.
+    QFile kept(DictFileName(u"Shown"_s));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), shown);
+    EXPECT_FALSE(QFileInfo::exists(DictFileName(u"Empty"_s)));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM dicts WHERE name = 'Empty'"_s), u"0"_s);
+    EXPECT_FALSE(QFileInfo::exists(fx->dicFolder() + u"mivo.dic.adding"_s));
+}
