@@ -11,6 +11,7 @@
 #include "store/catalogue.h"
 #include "store/historiesDatabase.h"
 #include "store/stores.h"
+#include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
 #include "ui/prefs/frmStatus.h"
@@ -296,6 +297,21 @@ TEST_F(QuickCommandTest, AHelperThatGivesUpBringsTheBoxBackWithItsReason)
         form->statusBadge()->text().contains(u"Không thể chạy chương trình phím nóng mivh"_s));
     EXPECT_FALSE(form->IsHiding());
     form->setHookHelper(nullptr);
+}
+
+// "Lịch sử..." opens the history browser; its double click looks the word up.
+TEST_F(QuickCommandTest, TheHistoryMenuOpensTheBrowserWhichLooksUp)
+{
+    auto* item = form->findChild<QAction*>(u"mnuHistory"_s);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    TFormHistory* history = form->historyWindow();
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    emit history->lookupRequested(u"horse"_s, u"AVA"_s);
+    EXPECT_TRUE(showsEntry(u"horse"_s));
+    history->close();
 }
 
 // "/c": the first calculator of the list that is installed starts, with no shell.

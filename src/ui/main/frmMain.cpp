@@ -6,6 +6,7 @@
 #include "config/windowPlacement.h"
 #include "render/multiWordPage.h"
 #include "store/stores.h"
+#include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/widgetPlacement.h"
 #include "ui/prefs/frmStatus.h"
@@ -96,6 +97,7 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    delete m_history;
     delete m_extra;
     delete m_translation;
     delete m_desc;

@@ -23,6 +23,7 @@ namespace mivo {
 class HelperProcess;
 class Stores;
 class SuggestionList;
+class TFormHistory;
 class TFormStatus;
 class TfrmWordDesc;
 
@@ -46,6 +47,8 @@ public:
     // "MIVO Google Translate": translation pages (mode 2).
     // The translation window, created on first use.
     TfrmWordDesc* translationWindow();
+    // The history browser; null until first opened.
+    TFormHistory* historyWindow() const { return m_history; }
     // The pop-up for a second entry; null until first used.
     TfrmWordDesc* extraDefinitionWindow() const { return m_extra; }
     TFormStatus* statusBadge() const { return m_status; }
@@ -185,6 +188,7 @@ private:
     // Menus (frmMainMenus.cpp).
     void mnuDictAutoClick(QAction* action);
     void mnuVocabularyClick();
+    void mnuHistoryClick();
     // Re-reads the learned total for the menu's "Vốn từ" and returns it (0
     // when it cannot be read).
     int updateVocabularyCaption();
@@ -242,6 +246,7 @@ private:
     TfrmWordDesc* m_desc = nullptr;
     TfrmWordDesc* m_translation = nullptr;
     TfrmWordDesc* m_extra = nullptr;
+    TFormHistory* m_history = nullptr;
     bool m_extraPlaced = false;
     QStringList m_unknownWords;
     QString m_multiWordPage;

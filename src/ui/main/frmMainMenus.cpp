@@ -11,6 +11,7 @@
 #include "store/dictPaths.h"
 #include "store/learnedWords.h"
 #include "store/stores.h"
+#include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
 
@@ -92,7 +93,9 @@ void TMainForm::buildPopupMenu()
     m_mnuDict = m_popupMenu->addMenu(u"Từ điển"_s);
     m_mnuDict->setObjectName(u"mnuDict"_s);
     // The windows behind these items come with later versions of the program.
-    m_popupMenu->addAction(u"Lịch sử..."_s)->setEnabled(false);
+    QAction* history = m_popupMenu->addAction(u"Lịch sử..."_s);
+    history->setObjectName(u"mnuHistory"_s);
+    connect(history, &QAction::triggered, this, &TMainForm::mnuHistoryClick);
     m_popupMenu->addAction(u"Cấu hình..."_s)->setEnabled(false);
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(u"Ngữ pháp..."_s)->setEnabled(false);
@@ -142,6 +145,23 @@ int TMainForm::updateVocabularyCaption()
         m_mnuVocabulary->setText(u"Vốn từ"_s);
         return 0;
     }
+}
+
+void TMainForm::mnuHistoryClick()
+{
+    HideMivo();
+    if (!m_history) {
+        m_history = new TFormHistory(m_stores, m_dialogs);
+        connect(m_history, &TFormHistory::lookupRequested, this,
+                [this](const QString& word, const QString& dictionary) {
+                    Lookup({.text = word, .dictionary = dictionary});
+                });
+        connect(m_history, &TFormHistory::learnedChanged, this,
+                [this] { updateVocabularyCaption(); });
+    }
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
 }
 
 void TMainForm::mnuVocabularyClick()
