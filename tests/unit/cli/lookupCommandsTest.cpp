@@ -280,6 +280,49 @@ TEST(CliHistoryTest, ListsTheNewestLookupsFirst)
     EXPECT_EQ(RunCli(fx.programFolder(), {u"history"_s, u"--limit"_s, u"x"_s}).exitCode, 2);
 }
 
+// The history as a flash-card file, the way the history browser writes it.
+TEST(CliExportTest, WritesTheHistoryAsCardsAndRefusesBadCalls)
+{
+    FixtureBuilder fx;
+    fx.writeUserFiles();
+    fx.addDictionary({.name = u"AVA"_s,
+                      .entries = {{.title = u"house"_s, .body = u"<p>ngôi nhà</p>"_s}},
+                      .built_in = 1,
+                      .ord = 1});
+    fx.addDictionary({.name = u"Cá nhân"_s, .built_in = 1, .ord = 2});
+    fx.writeMainStore();
+    {
+        RecordingDialogs dialogs;
+        Stores stores;
+        ASSERT_TRUE(stores.OpenStores(dialogs));
+        THistoryRec rec;
+        rec.title = u"house"_s;
+        rec.dic_name = u"AVA"_s;
+        rec.result = u"có"_s;
+        rec.learned = u"chưa"_s;
+        stores.histories().AddHistory(rec, dialogs);
+        stores.CloseStores();
+        DictionaryList().clear();
+    }
+    const QString file = fx.root() + u"cards.csv"_s;
+    const CliResult r = RunCli(fx.programFolder(), {u"export"_s, u"--history"_s, file});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(u"house,ngôi nhà,AVA"_s)) << lines.at(1).toStdString();
+
+    EXPECT_EQ(RunCli(fx.programFolder(), {u"export"_s, file}).exitCode, 2);
+    EXPECT_EQ(RunCli(fx.programFolder(), {u"export"_s, u"--learned"_s, u"--filter"_s, u"x"_s, file})
+                  .exitCode,
+              2);
+    const CliResult unwritable = RunCli(
+        fx.programFolder(), {u"export"_s, u"--history"_s, fx.root() + u"none/x/cards.csv"_s});
+    EXPECT_NE(unwritable.exitCode, 0);
+    EXPECT_FALSE(unwritable.err.isEmpty());
+}
+
 // One dictionary missing or damaged: each command names it once and the
 // others answer as before.
 TEST(CliDamagedDictionaryTest, TheOtherDictionariesKeepWorking)
