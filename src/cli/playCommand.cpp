@@ -1,6 +1,10 @@
-// The clip the program would play for a word, written to a file: the offline
-// sound store when it holds the word's "AVA" entry, else the vendor's web sound.
+// The clip the program would play for a word: played through the program's
+// player (store, web sound, else the voice) and waited for, or with --out
+// written to a file: the offline sound store when it holds the word's "AVA"
+// entry, else the vendor's web sound.
 
+#include "audio/soundPlayer.h"
+#include "audio/voices.h"
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
 #include "net/httpClient.h"
@@ -10,7 +14,9 @@
 #include "store/soundDatabase.h"
 #include "text/vietnamese.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -32,15 +38,69 @@ qint64 storedSoundId(CliContext& ctx, TSoundDatabase& sounds, const QString& wor
     return !entry.title.isEmpty() && entry.nid > 0 && sounds.HasSound(entry.nid) ? entry.nid : 0;
 }
 
+// Bounds of the waits: a download, and the end of a clip or a voice beyond
+// its own length.
+constexpr int kDownloadWaitMs = 60000;
+constexpr int kEndMarginMs = 15000;
+
+// Plays word as the windows do and waits for the end.
+int playAloud(CliContext& ctx, const QString& word)
+{
+    Stores fallback; // without program data the web sound and the voice remain
+    Stores* stores = &fallback;
+    try {
+        stores = &ctx.stores(Stores::Attach::OnDemand);
+    } catch (const MivoError&) {
+    }
+    TVoices voices;
+    TSoundPlayer player(*stores, &voices);
+    QEventLoop loop;
+    PlayOutcome outcome;
+    QObject::connect(&player, &Pronunciation::laterOutcome, &loop, [&](const PlayOutcome& later) {
+        outcome = later;
+        loop.quit();
+    });
+    QObject::connect(&player, &Pronunciation::finished, &loop, &QEventLoop::quit);
+
+    outcome = player.playWord(word);
+    if (outcome.kind == PlayOutcome::Kind::Downloading) {
+        QTimer::singleShot(kDownloadWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (outcome.kind == PlayOutcome::Kind::Downloading) {
+            ctx.err() << HttpFailureMessage(HttpFailure::Timeout) << Qt::endl;
+            return 1;
+        }
+    }
+    switch (outcome.kind) {
+    case PlayOutcome::Kind::Played:
+        ctx.out() << "Đang phát âm thanh (" << outcome.lengthMs << " ms)" << Qt::endl;
+        break;
+    case PlayOutcome::Kind::Spoken:
+        ctx.out() << "Không có âm thanh, đọc bằng giọng " << voices.engineName() << Qt::endl;
+        break;
+    case PlayOutcome::Kind::Failed:
+        ctx.err() << outcome.message << Qt::endl;
+        return 1;
+    default:
+        ctx.err() << "Không có âm thanh cho từ này." << Qt::endl;
+        return 1;
+    }
+    if (player.isPlaying()) {
+        QTimer::singleShot(outcome.lengthMs + kEndMarginMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return 0;
+}
+
 int runPlay(CliContext& ctx)
 {
     const QString out = ctx.takeOption(u"--out"_s);
     const QString word = ctx.takeArgument(u"WORD"_s).trimmed();
     ctx.expectNoMoreArguments();
-    if (out.isEmpty())
-        throw UsageError(u"Thiếu --out TỆP"_s);
     if (word.isEmpty())
         throw UsageError(u"Thiếu từ cần phát âm"_s);
+    if (out.isEmpty())
+        return playAloud(ctx, word);
 
     TSoundDatabase sounds(SoundFileName(u"us"_s));
     if (const qint64 id = storedSoundId(ctx, sounds, word)) {
@@ -73,8 +133,10 @@ int runPlay(CliContext& ctx)
 }
 
 const CommandRegistrar playCommand(
-    {u"play"_s, u"WORD --out TỆP"_s,
-     u"ghi ra tệp âm thanh mà Mivo sẽ phát cho một từ (kho âm thanh, hoặc dịch vụ)"_s, runPlay});
+    {u"play"_s, u"WORD [--out TỆP]"_s,
+     u"phát âm một từ như Mivo (kho âm thanh, dịch vụ, hoặc giọng đọc); --out: ghi ra tệp "
+     u"âm thanh thay vì phát"_s,
+     runPlay});
 
 } // namespace
 } // namespace mivo::cli

@@ -58,7 +58,8 @@ bool Stores::OpenStores(Dialogs& dialogs, Attach attach)
     openKeyed(m_nodes);
     registerFullText();
 
-    // The sound store and the drill program's store open here, once they exist.
+    OpenSoundStore(attach == Attach::All);
+    // The drill program's store opens here, once it exists.
 
     // Checked before the list is loaded, which would report the file missing too.
     if (!QFileInfo(DictFileName(u"Cá nhân"_s)).isFile()) {
@@ -93,6 +94,16 @@ void Stores::ReopenStores(Dialogs& dialogs)
     loadAndAttach(dialogs);
 }
 
+bool Stores::OpenSoundStore(bool connect)
+{
+    m_sounds.Close();
+    m_sounds.setFileName(SoundFileName(u"us"_s));
+    m_soundsAvailable = QFileInfo(m_sounds.fileName()).isFile();
+    if (m_soundsAvailable && connect)
+        m_sounds.Open();
+    return m_soundsAvailable;
+}
+
 void Stores::CloseStores()
 {
     try {
@@ -101,6 +112,7 @@ void Stores::CloseStores()
         // DetachAll has closed the store anyway; nothing else is left to do.
     }
     m_histories.Close();
+    m_sounds.Close();
 }
 
 } // namespace mivo

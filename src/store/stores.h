@@ -2,15 +2,16 @@
 
 #include "store/historiesDatabase.h"
 #include "store/nodesDatabase.h"
+#include "store/soundDatabase.h"
 
 namespace mivo {
 
 class Dialogs;
 
 // The program's keyed connections and the sequence that opens, reopens and
-// closes them. One instance lives as long as the main window. The sound store
-// and the drill program's store are not part of it yet: they join as members
-// opened in OpenStores right after the two stores here (see there).
+// closes them. One instance lives as long as the main window. The offline
+// sound store opens in OpenStores when its file exists; the drill program's
+// store is not part of it yet.
 class Stores
 {
 public:
@@ -21,6 +22,16 @@ public:
 
     TNodesDatabase& nodes() { return m_nodes; }
     THistoriesDatabase& histories() { return m_histories; }
+    // The offline sound store (mivo_us.snd in the program folder).
+    TSoundDatabase& sounds() { return m_sounds; }
+    // True when the sound store's file existed when it was (re)opened.
+    bool soundsAvailable() const { return m_soundsAvailable; }
+
+    // Opens the sound store on SoundFileName("us") when that file exists (after
+    // start-up: once a download has put it in place); sets soundsAvailable().
+    // Never throws. With connect = false the connection opens with the first
+    // statement (one-shot terminal commands skip the key derivation).
+    bool OpenSoundStore(bool connect = true);
 
     enum class Attach
     {
@@ -50,6 +61,8 @@ private:
 
     TNodesDatabase m_nodes;
     THistoriesDatabase m_histories;
+    TSoundDatabase m_sounds;
+    bool m_soundsAvailable = false;
 };
 
 } // namespace mivo

@@ -1,0 +1,96 @@
+// Reads a text aloud with a voice slot, or writes it as a WAV file.
+//
+// QTextToSpeech of Qt 6.4 cannot write its sound to a file, so --out uses
+// espeak-ng directly (the text goes through its standard input, never the
+// command line, so a text starting with '-' stays text).
+
+#include "audio/voices.h"
+#include "cli/cliContext.h"
+#include "cli/commandRegistry.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo::cli {
+namespace {
+
+// Longest wait for one reading: generous for a paragraph at a slow voice.
+constexpr int kSpeechLimitMs = 120000;
+
+int writeWave(CliContext& ctx, const QString& text, const QString& out)
+{
+    QProcess espeak;
+    espeak.start(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-w"_s, out, u"--stdin"_s});
+    if (!espeak.waitForStarted(10000)) {
+        ctx.err() << "Không chạy được espeak-ng (cần gói espeak-ng)." << Qt::endl;
+        return 1;
+    }
+    espeak.write(text.toUtf8());
+    espeak.closeWriteChannel();
+    if (!espeak.waitForFinished(kSpeechLimitMs) || espeak.exitStatus() != QProcess::NormalExit ||
+        espeak.exitCode() != 0 || QFileInfo(out).size() == 0) {
+        ctx.err() << "espeak-ng không ghi được " << out << ": "
+                  << QString::fromLocal8Bit(espeak.readAllStandardError()).trimmed() << Qt::endl;
+        return 1;
+    }
+    ctx.out() << "Đã ghi " << out << Qt::endl;
+    return 0;
+}
+
+int runSpeak(CliContext& ctx)
+{
+    const bool list = ctx.takeFlag(u"--list"_s);
+    const QString out = ctx.takeOption(u"--out"_s);
+    const QString slotText = ctx.takeOption(u"--voice"_s, u"1"_s);
+    bool numeric = false;
+    const int slot = slotText.toInt(&numeric);
+    if (!numeric || slot < 1 || slot > 3)
+        throw UsageError(u"--voice phải là 1, 2 hoặc 3"_s);
+
+    TVoices voices;
+    if (list) {
+        ctx.expectNoMoreArguments();
+        if (!voices.available()) {
+            ctx.err() << TVoices::unavailableMessage() << Qt::endl;
+            return 1;
+        }
+        for (const QString& name : voices.displayNames())
+            ctx.out() << name << Qt::endl;
+        return 0;
+    }
+
+    const QString text = ctx.takeArgument(u"VĂN_BẢN"_s).trimmed();
+    ctx.expectNoMoreArguments();
+    if (text.isEmpty())
+        throw UsageError(u"Thiếu văn bản cần đọc"_s);
+    if (!out.isEmpty())
+        return writeWave(ctx, text, out);
+
+    if (!voices.available()) {
+        ctx.err() << TVoices::unavailableMessage() << Qt::endl;
+        return 1;
+    }
+    QEventLoop loop;
+    QObject::connect(&voices, &TVoices::speechFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kSpeechLimitMs, &loop, &QEventLoop::quit);
+    if (!voices.SpeakText(text, slot)) {
+        ctx.err() << "Giọng đọc không đọc được văn bản này." << Qt::endl;
+        return 1;
+    }
+    loop.exec();
+    ctx.out() << "Đã đọc bằng " << voices.engineName() << Qt::endl;
+    return 0;
+}
+
+const CommandRegistrar
+    speakCommand({u"speak"_s, u"VĂN_BẢN [--voice 1|2|3] [--out TỆP.wav] | --list"_s,
+                  u"đọc văn bản bằng giọng của ô giọng đọc (--out: ghi tệp WAV bằng espeak-ng; "
+                  u"--list: các giọng có trên máy)"_s,
+                  runSpeak});
+
+} // namespace
+} // namespace mivo::cli
