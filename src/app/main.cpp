@@ -1,6 +1,8 @@
 // mivo: the desktop dictionary. One instance per user and program folder: a
 // second start asks the first to show its input box with a notice and ends.
 
+#include "audio/soundPlayer.h"
+#include "audio/voices.h"
 #include "config/mivoError.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
@@ -109,6 +111,10 @@ int main(int argc, char* argv[])
 
     int rc = 0;
     {
+        // One voice engine for the program's life: flite does not survive being
+        // made and dropped again. Both outlive the windows that use them.
+        mivo::TVoices voices;
+        mivo::TSoundPlayer player(stores, &voices);
         mivo::TMainForm form(stores, dialogs);
         dialogs.setParentWidget(&form);
         dialogs.setStatusHandler([&form](const QString& text, mivo::StatusTone tone) {
@@ -122,6 +128,7 @@ int main(int argc, char* argv[])
         app.setErrorHandler([&stores, &dialogs](const QString& message) {
             mivo::ProcessError(message, stores.nodes(), dialogs);
         });
+        form.setPronunciation(&player);
         mivo::HelperProcess helper;
         form.setHookHelper(&helper);
         // One command per line: the caption of a command button, from the

@@ -14,6 +14,7 @@
 #include "store/stores.h"
 #include "ui/definition/pageBridge.h"
 #include "ui/definition/pageRequestFilter.h"
+#include "ui/definition/readAloud.h"
 #include "ui/definition/widgetPlacement.h"
 #include "ui/suggestionList.h"
 
@@ -321,6 +322,11 @@ void TfrmWordDesc::DisplayHTML(const TNodeRec& entry)
         show();
     }
     raise();
+    if (m_readAloud) {
+        m_readAloud->pageComposed();
+        if (settings::AutoPronounce() && m_role != WordDescRole::Secondary)
+            m_readAloud->Pronounce(entry.title);
+    }
 }
 
 void TfrmWordDesc::DisplayMultiSearch(const QString& body)
@@ -371,6 +377,8 @@ void TfrmWordDesc::showEvent(QShowEvent* event)
 void TfrmWordDesc::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (m_readAloud)
+        m_readAloud->StopAll();
     flushPlacement();
     m_suggest->hide();
     blankPage();
@@ -387,6 +395,8 @@ void TfrmWordDesc::Document_OnMouseClick(const QString& command)
 {
     emit pageCommand(command);
     const PageCommand parsed = ParsePageCommand(command);
+    if (readAloudCommand(parsed))
+        return;
     if (parsed.kind != PageCommandKind::Word)
         return; // keyword commands are handled elsewhere
     m_context.resultList = false;

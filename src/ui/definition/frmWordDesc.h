@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dialogs.h"
 #include "render/pageContext.h"
 #include "render/pageHead.h"
 #include "store/nodeRec.h"
@@ -66,6 +67,10 @@ enum WordDescMode : int
 // The borderless, always-on-top window that shows result pages in a web view.
 // Pages reach the program through window.external (ShowURL, HideURL,
 // GetPrecis), injected into every document and forwarded over a QWebChannel.
+class Pronunciation;
+class ReadAloud;
+struct PageCommand;
+
 class TfrmWordDesc : public QWidget
 {
     Q_OBJECT
@@ -181,6 +186,10 @@ public:
     void setPopupMenu(QMenu* menu) { m_popupMenu = menu; }
     // The main window's input box text (HideURL reads it); empty until set.
     void setMainInputText(std::function<QString()> read) { m_mainInputText = std::move(read); }
+    // The player of the play icons, Space and read-all; none: those stay silent
+    // with a tip. words: the list a read-all run reads.
+    void setPronunciation(Pronunciation* pronunciation, std::function<QStringList()> words);
+    ReadAloud* readAloud() const { return m_readAloud; }
     // Text marked after each load of a page address (composed pages mark the
     // entry's own highlight text).
     void setHighlightText(const QString& text) { m_highlight = text; }
@@ -205,6 +214,8 @@ signals:
     void pagePrepared();
     // A tip for the main window's tip line (" Bỏ qua từ này... " ...).
     void tipRequested(const QString& text);
+    // A tip in a tone of its own (read-aloud: green while reading, purple when stopped).
+    void statusRequested(const QString& text, mivo::StatusTone tone);
     // The user edited the window's input box (the main window mirrors it into
     // its own box and runs its suggestion logic).
     void inputEdited(const QString& text);
@@ -305,6 +316,9 @@ private:
     int m_pendingPlacementMode = kModeNone;
 
     std::function<QString()> m_mainInputText;
+    ReadAloud* m_readAloud = nullptr;
+    // The read-aloud page commands; false for the others.
+    bool readAloudCommand(const PageCommand& command);
 };
 
 } // namespace mivo

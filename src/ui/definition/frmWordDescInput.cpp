@@ -1,6 +1,7 @@
 // The definition window's keyboard commands and the clicks on its toolbar.
 
 #include "ui/definition/frmWordDesc.h"
+#include "ui/definition/readAloud.h"
 
 #include "config/configError.h"
 #include "config/mivoError.h"
@@ -127,6 +128,12 @@ bool TfrmWordDesc::handleKey(QKeyEvent* event)
         if (!inputIdle)
             return false;
         NextWord();
+        return true;
+    case Qt::Key_Space:
+        // In the window's own input box a space is typed.
+        if (m_input->hasFocus() || !m_readAloud)
+            return false;
+        m_readAloud->SpaceAction();
         return true;
     case Qt::Key_F1:
         QDesktopServices::openUrl(QUrl(settings::Display().url));

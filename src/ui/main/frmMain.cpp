@@ -182,6 +182,7 @@ void TMainForm::connectDefinitionWindow()
             [this](const QString& word) { Lookup({.text = word, .fullText = true}); });
     m_desc->setMainInputText([this] { return m_q->text(); });
     connect(m_desc, &TfrmWordDesc::tipRequested, this, &TMainForm::ShowStatusNotice);
+    connect(m_desc, &TfrmWordDesc::statusRequested, this, &TMainForm::ShowStatusTone);
     connect(m_desc, &TfrmWordDesc::mainWindowToDefaultPlace, this, &TMainForm::GotoDefaultLoc);
     connect(m_desc, &TfrmWordDesc::inputBoxRequested, this, &TMainForm::ShowInputBoxNearPointer);
     connect(m_desc, &TfrmWordDesc::quickLookupSwitchesChanged, this, [this] {
@@ -417,9 +418,19 @@ TfrmWordDesc* TMainForm::desc()
         m_desc = new TfrmWordDesc(WordDescRole::Main, m_stores, m_dialogs);
         m_desc->setStartupParking(FirstShowPending);
         m_desc->setPopupMenu(m_popupMenu);
+        m_desc->setPronunciation(m_pronunciation, [this] { return m_readList; });
         connectDefinitionWindow();
     }
     return m_desc;
+}
+
+void TMainForm::setPronunciation(Pronunciation* pronunciation)
+{
+    m_pronunciation = pronunciation;
+    if (m_desc)
+        m_desc->setPronunciation(pronunciation, [this] { return m_readList; });
+    if (m_translation)
+        m_translation->setPronunciation(pronunciation, [] { return QStringList(); });
 }
 
 TfrmWordDesc* TMainForm::translationWindow()
@@ -428,6 +439,9 @@ TfrmWordDesc* TMainForm::translationWindow()
     if (!m_translation) {
         m_translation = new TfrmWordDesc(WordDescRole::Translation, m_stores, m_dialogs);
         m_translation->setPopupMenu(m_popupMenu);
+        m_translation->setMainInputText([this] { return m_lookup.translationSource(); });
+        m_translation->setPronunciation(m_pronunciation, [] { return QStringList(); });
+        connect(m_translation, &TfrmWordDesc::statusRequested, this, &TMainForm::ShowStatusTone);
     }
     return m_translation;
 }

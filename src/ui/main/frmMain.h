@@ -21,6 +21,7 @@ class QToolButton;
 namespace mivo {
 
 class HelperProcess;
+class Pronunciation;
 class Stores;
 class SuggestionList;
 class TFormHistory;
@@ -100,6 +101,8 @@ public:
     bool QuickCommandActive = false;
     // The helper the quick-lookup switches restart; none in tests.
     void setHookHelper(HelperProcess* helper);
+    // The player of the definition windows' play icons; none in most tests.
+    void setPronunciation(Pronunciation* pronunciation);
     // Starts the hook helper after start-up and places the box: the first
     // time near the top of the screen, later parked when the helper runs.
     void StartQuickLookup();
@@ -255,6 +258,9 @@ private:
     bool m_keyTyped = false; // the next change of q is one typed character
     std::function<bool(QChar)> m_runShortcut;
     HelperProcess* m_helper = nullptr;
+    Pronunciation* m_pronunciation = nullptr;
+    // What a read-all run on the multi-word page reads: its words.
+    QStringList m_readList;
     TFormStatus* m_status = nullptr;
 
     QElapsedTimer m_clock;

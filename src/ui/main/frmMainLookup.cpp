@@ -208,6 +208,7 @@ void TMainForm::showUnknownWords(const UnknownWords& found)
 {
     ShowStatusOk(u"Tra Tất..."_s);
     m_unknownWords = found.words;
+    m_readList = m_unknownWords;
     try {
         MultiWordPageOptions options = multiWordOptions(false);
         options.passage = found.passage;

@@ -176,6 +176,7 @@ void TMainForm::mnuVocabularyClick()
         return;
     }
     ShowStatusOk(u"Vốn từ..."_s);
+    m_readList = words;
     // The unknown-word page stays what the "Tra Tất" result image shows.
     const QString unknownPage = m_multiWordPage;
     try {
