@@ -111,10 +111,11 @@ int main(int argc, char* argv[])
 
     int rc = 0;
     {
-        // One voice engine for the program's life: flite does not survive being
-        // made and dropped again. Both outlive the windows that use them.
-        mivo::TVoices voices;
-        mivo::TSoundPlayer player(stores, &voices);
+        // One voice engine for the program's life, never destroyed: Qt 6.4's
+        // flite engine can crash when torn down right after a reading was
+        // stopped, and the end of the process frees it anyway.
+        auto* voices = new mivo::TVoices;
+        mivo::TSoundPlayer player(stores, voices);
         mivo::TMainForm form(stores, dialogs);
         dialogs.setParentWidget(&form);
         dialogs.setStatusHandler([&form](const QString& text, mivo::StatusTone tone) {

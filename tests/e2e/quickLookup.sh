@@ -36,7 +36,7 @@ cli import --format tab --name "Thử" "$work/words.tab" >/dev/null
 # The box waits hidden from the start, as it does for users after the first day.
 printf '[Preferences]\nFirstTime=0\nDoubleClickEnabled=0\n' >"$MIVO_PROGRAM_DIR/Mivo.ini"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(head -n1 "$work/display")

@@ -14,6 +14,7 @@
 #include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
+#include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
 
 #include <QClipboard>
@@ -312,6 +313,23 @@ TEST_F(QuickCommandTest, TheHistoryMenuOpensTheBrowserWhichLooksUp)
     emit history->lookupRequested(u"horse"_s, u"AVA"_s);
     EXPECT_TRUE(showsEntry(u"horse"_s));
     history->close();
+}
+
+// "Quản lý từ điển" opens the manager; its changes rebuild the dictionary menu.
+TEST_F(QuickCommandTest, TheManagerMenuOpensTheManagerAndItsChangesReachTheMenu)
+{
+    auto* item = form->findChild<QAction*>(u"mnuManageDictionaries"_s);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    TDMForm* manager = form->dictionaryManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isVisible());
+    const qsizetype before = form->dictionaryMenu()->actions().size();
+    form->dictionaryMenu()->clear();
+    emit manager->dictionariesChanged();
+    EXPECT_EQ(form->dictionaryMenu()->actions().size(), before);
+    manager->close();
 }
 
 // "/c": the first calculator of the list that is installed starts, with no shell.

@@ -310,6 +310,8 @@ void TfrmWordDesc::DisplayHTML(const TNodeRec& entry)
     QString body;
     try {
         m_context.loadSettings();
+        // With pronunciation after each page, the icons follow the last playback.
+        m_context.lastPlaybackLength = m_readAloud ? m_readAloud->lastLength() : 0;
         body = ComposeResultPage(m_stores.nodes(), m_context);
     } catch (const StoreError& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
@@ -325,7 +327,7 @@ void TfrmWordDesc::DisplayHTML(const TNodeRec& entry)
     if (m_readAloud) {
         m_readAloud->pageComposed();
         if (settings::AutoPronounce() && m_role != WordDescRole::Secondary)
-            m_readAloud->Pronounce(entry.title);
+            m_readAloud->AutoPronounce(entry.title);
     }
 }
 

@@ -270,6 +270,18 @@ void ReadAloud::pageComposed()
     ShowPlayIcon(true);
 }
 
+void ReadAloud::AutoPronounce(const QString& headword)
+{
+    Pronounce(headword);
+    if (m_lastLength > 0 && settings::SoundLoop()) {
+        m_repeatTimer.setInterval(m_lastLength + 2000);
+        m_repeatTimer.start();
+        m_repeating = true;
+    } else {
+        m_repeatTimer.stop();
+    }
+}
+
 void ReadAloud::StopAll()
 {
     m_repeatTimer.stop();

@@ -57,6 +57,9 @@ public:
     // A new entry page: a read-all run ends, the play icon shows. Also reads
     // the read-all interval setting.
     void pageComposed();
+    // After an entry page is shown (AutoPronounce on): the headword, repeated
+    // while SoundLoop is on.
+    void AutoPronounce(const QString& headword);
     // Hiding, closing, Esc: every timer stops, the player too.
     void StopAll();
 

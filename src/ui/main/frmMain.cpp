@@ -9,6 +9,7 @@
 #include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/widgetPlacement.h"
+#include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
 #include "ui/suggestionList.h"
 
@@ -97,6 +98,7 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    delete m_dictManager;
     delete m_history;
     delete m_extra;
     delete m_translation;

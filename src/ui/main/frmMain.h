@@ -24,6 +24,7 @@ class HelperProcess;
 class Pronunciation;
 class Stores;
 class SuggestionList;
+class TDMForm;
 class TFormHistory;
 class TFormStatus;
 class TfrmWordDesc;
@@ -50,6 +51,8 @@ public:
     TfrmWordDesc* translationWindow();
     // The history browser; null until first opened.
     TFormHistory* historyWindow() const { return m_history; }
+    // The dictionary manager; null until first opened.
+    TDMForm* dictionaryManager() const { return m_dictManager; }
     // The pop-up for a second entry; null until first used.
     TfrmWordDesc* extraDefinitionWindow() const { return m_extra; }
     TFormStatus* statusBadge() const { return m_status; }
@@ -192,6 +195,7 @@ private:
     void mnuDictAutoClick(QAction* action);
     void mnuVocabularyClick();
     void mnuHistoryClick();
+    void mnuManageClick();
     // Re-reads the learned total for the menu's "Vốn từ" and returns it (0
     // when it cannot be read).
     int updateVocabularyCaption();
@@ -250,6 +254,7 @@ private:
     TfrmWordDesc* m_translation = nullptr;
     TfrmWordDesc* m_extra = nullptr;
     TFormHistory* m_history = nullptr;
+    TDMForm* m_dictManager = nullptr;
     bool m_extraPlaced = false;
     QStringList m_unknownWords;
     QString m_multiWordPage;

@@ -14,6 +14,7 @@
 #include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
+#include "ui/manage/frmDictMgmt.h"
 
 #include <QActionGroup>
 #include <QLineEdit>
@@ -147,6 +148,21 @@ int TMainForm::updateVocabularyCaption()
     }
 }
 
+void TMainForm::mnuManageClick()
+{
+    HideMivo();
+    if (!m_dictManager) {
+        m_dictManager = new TDMForm(m_stores, m_dialogs);
+        connect(m_dictManager, &TDMForm::dictionariesChanged, this, [this] {
+            CreateMenuDictItems();
+            m_mnuKaraoke->setVisible(DictionaryAvailable(u"karaoke"_s));
+        });
+    }
+    m_dictManager->show();
+    m_dictManager->raise();
+    m_dictManager->activateWindow();
+}
+
 void TMainForm::mnuHistoryClick()
 {
     HideMivo();
@@ -218,7 +234,9 @@ void TMainForm::CreateMenuDictItems()
     m_mnuDict->menuAction()->setText(u"Từ điển ("_s + m_lookup.selectedDictionary() + u")"_s);
 
     m_mnuDict->addSeparator();
-    m_mnuDict->addAction(u"Quản lý từ điển"_s)->setEnabled(false);
+    QAction* manage = m_mnuDict->addAction(u"Quản lý từ điển"_s);
+    manage->setObjectName(u"mnuManageDictionaries"_s);
+    connect(manage, &QAction::triggered, this, &TMainForm::mnuManageClick);
     m_mnuDict->addSeparator();
     m_mnuDict->addAction(u"Thêm từ mới"_s)->setEnabled(false);
     m_mnuDict->addAction(u"Sửa từ"_s)->setEnabled(false);
