@@ -31,6 +31,7 @@ public:
     void RecordHistory(LookupOutcome& r);
 
     void setVendor(const VendorService& vendor) { m_vendor = vendor; }
+    void setHosts(const WebHosts& hosts) { m_hosts = hosts; }
 
     // The address a directive opens, or "" when suffix is not one of those
     // that open a page ("t", "g", "b", "d", "m").

@@ -2,6 +2,8 @@
 #include "pageHarness.h"
 #include "recordingDialogs.h"
 
+#include "config/settings.h"
+#include "net/webHosts.h"
 #include "render/resultPage.h"
 #include "store/catalogue.h"
 #include "store/historiesDatabase.h"
@@ -377,10 +379,11 @@ TEST_F(MainWindowTest, StatusBadgeShowsAndHidesItself)
     EXPECT_FALSE(status->isVisible());
 }
 
-// A phrase no dictionary holds becomes the multi-word page (there is no
-// machine translation to hand it to), listing the words not learned yet.
+// A phrase no dictionary holds becomes the multi-word page when machine
+// translation is off, listing the words not learned yet.
 TEST_F(MainWindowTest, APhraseOpensTheMultiWordPage)
 {
+    settings::WriteBool(settings::Key::UseGoogleTranslate, false);
     TfrmWordDesc* desc = form->definitionWindow();
     const qint64 before = historyRows();
     const QImage previous = desc->browser()->grab().toImage();
@@ -417,6 +420,32 @@ TEST_F(MainWindowTest, APhraseOpensTheMultiWordPage)
     ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }));
     EXPECT_EQ(desc->mode(), kModeMultiWord);
     EXPECT_TRUE(pageText().contains(u"con ngựa"_s));
+    settings::WriteBool(settings::Key::UseGoogleTranslate, true);
+}
+
+// With translation on, a phrase goes to the translation page; when that page
+// cannot be had, the multi-word page answers after all.
+TEST_F(MainWindowTest, APhraseGoesToTheTranslationPageOrFallsBack)
+{
+    fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, u"http://127.0.0.1:9"_s);
+    settings::WriteBool(settings::Key::UseGoogleTranslate, true);
+    TfrmWordDesc* translation = form->translationWindow();
+    QSignalSpy loaded(translation, &TfrmWordDesc::documentComplete);
+    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    form->q()->setText(u"the hotel, the horse"_s);
+    QTest::keyClick(form->q(), Qt::Key_Return);
+    EXPECT_TRUE(translation->pageAddress().toString().startsWith(
+        u"http://127.0.0.1:9/#view=home&op=translate&sl=en&tl=vi&text=the hotel, the horse"_s))
+        << translation->pageAddress().toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }));
+    EXPECT_FALSE(loaded.first().first().toBool());
+    TfrmWordDesc* desc = form->definitionWindow();
+    ASSERT_TRUE(waitUntil([&] { return desc->isVisible() && desc->mode() == kModeMultiWord; }));
+    EXPECT_FALSE(translation->isVisible());
+    EXPECT_EQ(form->unknownWords(), (QStringList{u"horse"_s, u"hotel"_s}));
+    fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, QString());
+    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    desc->close();
 }
 
 TEST_F(MainWindowTest, KnownAndNotKnownButtonsChangeTheStoresAndThePage)

@@ -444,6 +444,8 @@ TfrmWordDesc* TMainForm::translationWindow()
         m_translation->setMainInputText([this] { return m_lookup.translationSource(); });
         m_translation->setPronunciation(m_pronunciation, [] { return QStringList(); });
         connect(m_translation, &TfrmWordDesc::statusRequested, this, &TMainForm::ShowStatusTone);
+        connect(m_translation, &TfrmWordDesc::documentComplete, this,
+                &TMainForm::translationPageLoaded);
     }
     return m_translation;
 }

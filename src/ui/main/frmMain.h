@@ -166,6 +166,9 @@ private:
     // First show: ShowInput, warm-up of the definition windows.
     void FirstShow();
     void showMultiWordPage(const QString& body);
+    void showPhraseWithoutTranslation(const UnknownWords& words);
+    // The translation page of a typed phrase loaded, or failed to.
+    void translationPageLoaded(bool ok);
     void showUnknownWords(const UnknownWords& found);
     MultiWordPageOptions multiWordOptions(bool vocabularyPage);
     TfrmWordDesc* desc();
@@ -266,6 +269,9 @@ private:
     Pronunciation* m_pronunciation = nullptr;
     // What a read-all run on the multi-word page reads: its words.
     QStringList m_readList;
+    // A typed phrase went to the translation page; shown instead when that fails.
+    UnknownWords m_translationFallback;
+    bool m_translationPending = false;
     TFormStatus* m_status = nullptr;
 
     QElapsedTimer m_clock;

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace mivo {
@@ -55,6 +57,7 @@ private:
 LookupOutcome TMainForm::Lookup(const LookupRequest& request)
 {
     const QString text = request.text.trimmed();
+    m_translationPending = false;
     m_q->setText(text);
     if (text.isEmpty())
         return {};
@@ -81,15 +84,19 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
             ShowDefinition(QString(), kModeEntry);
         break;
     case OutcomeKind::Phrase:
-        // Without a translation client: the phrase's unknown words, or the
-        // not-found page when it has no English word.
+        // The translation page when the settings ask for it; the phrase's
+        // unknown words, or the not-found page when it has no English word,
+        // otherwise and when that page cannot be had (offline).
         PendingMultiWordText = r.word;
         if (!request.show)
             break;
-        if (r.phraseWords.known > 0)
-            showUnknownWords(r.phraseWords);
-        else
-            ShowDefinition(QString(), kModeEntry);
+        if (r.translateFirst) {
+            m_translationFallback = r.phraseWords;
+            m_translationPending = true;
+            TranslateInWindow(r.word);
+            break;
+        }
+        showPhraseWithoutTranslation(r.phraseWords);
         break;
     case OutcomeKind::Nothing:
         break;
@@ -99,6 +106,24 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
     m_lastResult.historyId = r.historyId;
     m_lastResult.historyPending = false;
     return r;
+}
+
+void TMainForm::showPhraseWithoutTranslation(const UnknownWords& words)
+{
+    if (words.known > 0)
+        showUnknownWords(words);
+    else
+        ShowDefinition(QString(), kModeEntry);
+}
+
+void TMainForm::translationPageLoaded(bool ok)
+{
+    if (!std::exchange(m_translationPending, false) || ok)
+        return;
+    if (m_translation)
+        m_translation->close();
+    ShowStatusWarning(u"Không mở được trang dịch; Mivo tra từng từ của câu."_s);
+    showPhraseWithoutTranslation(m_translationFallback);
 }
 
 void TMainForm::openAddress(const QString& address)
