@@ -139,9 +139,14 @@ std::optional<GestureAction> GestureDetector::keyPress(const InputEvent& event)
     const Modifier modifier = modifierOf(keysym);
     const bool clean = m_buttonsDown == 0;
 
-    if (modifier == Modifier::Ctrl)
+    if (modifier == Modifier::Ctrl) {
         m_ctrlTaps.press(event.time, held(Modifier::Ctrl), clean && !othersHeld(Modifier::Ctrl));
-    else
+        const bool right = keysym == XK_Control_R;
+        if (m_ctrlTaps.stage == TapTracker::Stage::FirstDown)
+            m_rightCtrlPair = right;
+        else
+            m_rightCtrlPair = m_rightCtrlPair && right;
+    } else
         m_ctrlTaps.stage = TapTracker::Stage::Idle;
     if (modifier == Modifier::Shift)
         m_shiftTaps.press(event.time, held(Modifier::Shift), clean && !othersHeld(Modifier::Shift));
@@ -161,8 +166,12 @@ std::optional<GestureAction> GestureDetector::keyRelease(const InputEvent& event
     const bool lookups = m_settings.hotKeyEnabled;
     switch (modifierOf(event.code)) {
     case Modifier::Ctrl:
-        if (m_ctrlTaps.release(event.time) && lookups && m_settings.doubleCtrl)
+        if (m_ctrlTaps.release(event.time) && lookups && m_settings.doubleCtrl) {
+            // The right Ctrl twice looks up every unknown word of the selection.
+            if (m_rightCtrlPair)
+                return GestureAction{.caption = u"Multi"_s, .capture = Capture::PrimaryOrClipboard};
             return quick(Capture::PrimaryOrClipboard);
+        }
         break;
     case Modifier::Shift:
         if (m_shiftTaps.release(event.time) && lookups && m_settings.keyToggle == 1)

@@ -96,6 +96,8 @@ private:
     QList<quint32> m_keysDown; // keysyms now held
     quint32 m_buttonsDown = 0; // bit n: button n held
     TapTracker m_ctrlTaps;
+    // Every press of the current Ctrl pair was the right Ctrl: "look up all".
+    bool m_rightCtrlPair = false;
     TapTracker m_shiftTaps;
     // Left button: the press in progress and the one before it.
     int m_clicks = 0; // presses that form a double click so far (0..2)

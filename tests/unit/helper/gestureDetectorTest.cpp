@@ -62,6 +62,7 @@ constexpr quint32 kShift = XK_Shift_L;
 constexpr quint32 kAlt = XK_Alt_L;
 
 const GestureAction kQuickKeys{.caption = u"Quick"_s, .capture = Capture::PrimaryOrClipboard};
+const GestureAction kMultiKeys{.caption = u"Multi"_s, .capture = Capture::PrimaryOrClipboard};
 const GestureAction kQuickRightClick{.caption = u"Quick"_s, .capture = Capture::Primary};
 const GestureAction kMini{.caption = u"Mini"_s, .capture = Capture::PrimaryOrClipboard};
 const GestureAction kShowInput{.caption = u"ShowInput"_s};
@@ -131,6 +132,14 @@ const std::vector<Case>& cases()
         {"ctrl twice, left then right",
          allOn(),
          join({tap(kCtrl, 0, 80), tap(XK_Control_R, 200, 280)}),
+         {{3, kQuickKeys}}},
+        {"right ctrl twice: every unknown word",
+         allOn(),
+         join({tap(XK_Control_R, 0, 80), tap(XK_Control_R, 200, 280)}),
+         {{3, kMultiKeys}}},
+        {"right then left ctrl",
+         allOn(),
+         join({tap(XK_Control_R, 0, 80), tap(kCtrl, 200, 280)}),
          {{3, kQuickKeys}}},
         {"second press 400 ms after the first release",
          allOn(),
