@@ -4,6 +4,9 @@
 
 #include <stdexcept>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 using namespace Qt::StringLiterals;
 
 namespace mivo::test {
@@ -16,6 +19,8 @@ ReferenceServiceProcess::ReferenceServiceProcess(const QString& root,
         arguments << u"--root"_s << root;
     arguments << extraArguments;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes must not leave its service running.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(QStringLiteral(MIVO_REFERENCE_SERVICE_PATH), arguments);
     if (!m_process.waitForStarted(10000))
         throw std::runtime_error("mivo-reference-service did not start");
