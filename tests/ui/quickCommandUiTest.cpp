@@ -4,8 +4,10 @@
 
 #include "fixtureBuilder.h"
 #include "recordingDialogs.h"
+#include "referenceServiceProcess.h"
 
 #include "config/settings.h"
+#include "net/webHosts.h"
 #include "platform/helperProcess.h"
 #include "platform/processes.h"
 #include "store/catalogue.h"
@@ -25,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "windowTestUtil.h"
@@ -330,6 +333,39 @@ TEST_F(QuickCommandTest, TheManagerMenuOpensTheManagerAndItsChangesReachTheMenu)
     emit manager->dictionariesChanged();
     EXPECT_EQ(form->dictionaryMenu()->actions().size(), before);
     manager->close();
+}
+
+// A phrase no dictionary holds goes to the translation site: here the local
+// reference service, whose page shows its translation.
+TEST_F(QuickCommandTest, ATypedPhraseShowsTheTranslationSitesAnswer)
+{
+    mivo::test::ReferenceServiceProcess service;
+    fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, service.base());
+    settings::WriteBool(settings::Key::UseGoogleTranslate, true);
+    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    TfrmWordDesc* translation = form->translationWindow();
+    auto text = [translation] {
+        auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+        translation->browser()->page()->runJavaScript(
+            u"document.getElementById('translation') ? "
+            u"document.getElementById('translation').textContent : ''"_s,
+            [result](const QVariant& value) {
+                result->first = true;
+                result->second = value;
+            });
+        waitUntil([&] { return result->first; });
+        return result->second.toString();
+    };
+    form->ShowInputBox();
+    form->q()->setText(u"xin chào"_s);
+    QTest::keyClick(form->q(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return translation->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return text() == u"hello"_s; })) << text().toStdString();
+    EXPECT_TRUE(translation->pageAddress().toString().contains(u"sl=vi&tl=en"_s));
+    EXPECT_FALSE(form->definitionWindow()->isVisible()) << "no fallback: the page loaded";
+    translation->close();
+    fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, QString());
+    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
 }
 
 // "/c": the first calculator of the list that is installed starts, with no shell.

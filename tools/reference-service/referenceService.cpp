@@ -209,6 +209,14 @@ Response ReferenceService::handle(const Request& request)
         return testMode(rest.left(rest.indexOf('/') < 0 ? rest.size() : rest.indexOf('/')),
                         request);
     }
+    if (request.path == "/")
+        return translationPage();
+    if (request.path == "/_translate") {
+        Response r;
+        r.contentType = "text/plain; charset=utf-8";
+        r.body = PagePhraseTranslation(request.query("q"), request.query("sl") == u"vi"_s).toUtf8();
+        return r;
+    }
     if (request.path == "/addon/pravo9.php")
         return webSound(request);
     if (request.path == "/addon/pravo.php")
@@ -354,6 +362,47 @@ Response ReferenceService::soundStore(const Request& request)
     Response r;
     r.contentType = "application/octet-stream";
     r.body = file.readAll();
+    return r;
+}
+
+QString ReferenceService::PagePhraseTranslation(const QString& text, bool fromVietnamese)
+{
+    if (fromVietnamese)
+        return PhraseTranslation(text);
+    static const QHash<QString, QString> kEnglish = {
+        {u"hello"_s, u"xin chào"_s},
+        {u"thank you"_s, u"cảm ơn bạn"_s},
+        {u"the hotel, the horse"_s, u"khách sạn, con ngựa"_s},
+    };
+    return kEnglish.value(text.trimmed().toLower(), text);
+}
+
+// The translation site's page: the text and languages travel in the address's
+// fragment, which the browser keeps to itself, so the page asks for the
+// translation by script. The answer is set as text, never as markup.
+Response ReferenceService::translationPage()
+{
+    Response r;
+    r.contentType = "text/html; charset=utf-8";
+    r.body = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Dịch</title></head>
+<body><h1>Dịch</h1><p id="source"></p><p id="translation">…</p>
+<script>
+const args = {};
+for (const part of location.hash.replace(/^#/, '').split('&')) {
+  const eq = part.indexOf('=');
+  if (eq < 0) continue;
+  let value = part.slice(eq + 1);
+  try { value = decodeURIComponent(value); } catch (e) {}
+  args[part.slice(0, eq)] = value;
+}
+const text = args.text || '';
+document.getElementById('source').textContent = text;
+fetch('/_translate?sl=' + encodeURIComponent(args.sl || '') + '&q=' + encodeURIComponent(text))
+  .then(r => r.text())
+  .then(t => { document.getElementById('translation').textContent = t; });
+</script></body></html>
+)";
     return r;
 }
 

@@ -62,6 +62,8 @@ public:
 
     // The translation of a phrase the API knows (its table is small).
     static QString PhraseTranslation(const QString& vietnamese);
+    // The translation site's page (path "/"): the small table both ways.
+    static QString PagePhraseTranslation(const QString& text, bool fromVietnamese);
 
 private:
     void onNewConnection();
@@ -71,6 +73,7 @@ private:
     Response webSound(const Request& request);
     Response soundStore(const Request& request);
     Response translation(const Request& request);
+    static Response translationPage();
     void send(QTcpSocket* socket, const Response& response);
 
     Options m_options;
