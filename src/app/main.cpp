@@ -130,6 +130,8 @@ int main(int argc, char* argv[])
             mivo::ProcessError(message, stores.nodes(), dialogs);
         });
         form.setPronunciation(&player);
+        QObject::connect(&form, &mivo::TMainForm::soundStoreReplaced, &player,
+                         &mivo::TSoundPlayer::soundStoreChanged);
         mivo::HelperProcess helper;
         form.setHookHelper(&helper);
         // One command per line: the caption of a command button, from the

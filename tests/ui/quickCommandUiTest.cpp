@@ -19,11 +19,14 @@
 #include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -366,6 +369,51 @@ TEST_F(QuickCommandTest, ATypedPhraseShowsTheTranslationSitesAnswer)
     translation->close();
     fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, QString());
     form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+}
+
+// The offline sound store comes from the service with a progress window and is
+// in place only once complete.
+TEST_F(QuickCommandTest, TheSoundStoreDownloadShowsProgressAndPutsTheFileInPlace)
+{
+    QTemporaryDir served;
+    const QByteArray store(3 * 1024 * 1024 + 17, 's');
+    {
+        QFile f(served.filePath(u"mivo_us.snd"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(store);
+    }
+    mivo::test::ReferenceServiceProcess service(served.path());
+    fx->writeSetting(u"Settings"_s, u"ServiceUrl"_s, service.base());
+    const QString target = fx->programFolder() + u"mivo_us.snd"_s;
+    ASSERT_FALSE(QFile::exists(target));
+
+    auto* item = form->findChild<QAction*>(u"mnuDownloadSounds"_s);
+    ASSERT_NE(item, nullptr);
+    auto progressWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"SoundDownloadProgress"_s)
+                return qobject_cast<QProgressDialog*>(w);
+        return static_cast<QProgressDialog*>(nullptr);
+    };
+    item->trigger();
+    QProgressDialog* shown = progressWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    ASSERT_TRUE(waitUntil([&] {
+        return form->statusBadge()->text().contains(u"Đã tải xong âm thanh"_s);
+    })) << form->statusBadge()->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return progressWindow() == nullptr; }));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), store);
+    EXPECT_EQ(QDir(fx->programFolder()).entryList({u"*.snd*"_s}), QStringList{u"mivo_us.snd"_s});
+
+    // A second time: already there.
+    item->trigger();
+    EXPECT_TRUE(form->statusBadge()->text().contains(u"đã có âm thanh"_s));
+    file.close();
+    QFile::remove(target);
+    fx->writeSetting(u"Settings"_s, u"ServiceUrl"_s, QString());
 }
 
 // "/c": the first calculator of the list that is installed starts, with no shell.

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidgetItem;
 class QMenu;
+class QProgressDialog;
 class QTimer;
 class QToolButton;
 
@@ -152,6 +153,8 @@ public:
 signals:
     // The box was closed: the program ends.
     void closed();
+    // A downloaded sound store is in place: the player forgets what it knew.
+    void soundStoreReplaced();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -199,6 +202,12 @@ private:
     void mnuVocabularyClick();
     void mnuHistoryClick();
     void mnuManageClick();
+
+public:
+    // "Tải âm thanh...": the offline sound store, with a progress window.
+    void mnuDownloadSoundsClick();
+
+private:
     // Re-reads the learned total for the menu's "Vốn từ" and returns it (0
     // when it cannot be read).
     int updateVocabularyCaption();
@@ -258,6 +267,7 @@ private:
     TfrmWordDesc* m_extra = nullptr;
     TFormHistory* m_history = nullptr;
     TDMForm* m_dictManager = nullptr;
+    QProgressDialog* m_soundProgress = nullptr; // while the sound store downloads
     bool m_extraPlaced = false;
     QStringList m_unknownWords;
     QString m_multiWordPage;

@@ -107,6 +107,9 @@ void TMainForm::buildPopupMenu()
     m_mnuVocabulary = m_popupMenu->addAction(u"Vốn từ"_s);
     m_mnuVocabulary->setObjectName(u"mnuVocabulary"_s);
     connect(m_mnuVocabulary, &QAction::triggered, this, &TMainForm::mnuVocabularyClick);
+    QAction* sounds = m_popupMenu->addAction(u"Tải âm thanh (nghe không cần mạng)..."_s);
+    sounds->setObjectName(u"mnuDownloadSounds"_s);
+    connect(sounds, &QAction::triggered, this, &TMainForm::mnuDownloadSoundsClick);
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(u"Hướng dẫn..."_s)->setEnabled(false);
     QAction* quit = m_popupMenu->addAction(u"Đóng"_s);
