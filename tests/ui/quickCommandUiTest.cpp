@@ -16,6 +16,7 @@
 #include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
+#include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
 
@@ -414,6 +415,30 @@ TEST_F(QuickCommandTest, TheSoundStoreDownloadShowsProgressAndPutsTheFileInPlace
     file.close();
     QFile::remove(target);
     fx->writeSetting(u"Settings"_s, u"ServiceUrl"_s, QString());
+}
+
+// "Thêm từ mới" and "Sửa từ" open the word editor, the latter on the word shown.
+TEST_F(QuickCommandTest, TheWordMenuItemsOpenTheEditor)
+{
+    auto* add = form->findChild<QAction*>(u"mnuAddWord"_s);
+    auto* edit = form->findChild<QAction*>(u"mnuEditWord"_s);
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(edit->isEnabled());
+    add->trigger();
+    ASSERT_NE(form->wordEditor(), nullptr);
+    EXPECT_TRUE(form->wordEditor()->isVisible());
+    form->wordEditor()->close();
+    form->ShowInputBox();
+    form->q()->setText(u"mivo"_s);
+    QTest::keyClick(form->q(), Qt::Key_Return);
+    ASSERT_TRUE(showsEntry(u"mivo"_s));
+    edit->trigger();
+    EXPECT_TRUE(form->wordEditor()->isVisible());
+    auto* word = form->wordEditor()->findChild<QLineEdit*>();
+    ASSERT_NE(word, nullptr);
+    form->wordEditor()->close();
 }
 
 // "/c": the first calculator of the list that is installed starts, with no shell.

@@ -9,6 +9,7 @@
 #include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/widgetPlacement.h"
+#include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
 #include "ui/suggestionList.h"
@@ -98,6 +99,7 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    delete m_addWord;
     delete m_dictManager;
     delete m_history;
     delete m_extra;

@@ -25,6 +25,7 @@ class HelperProcess;
 class Pronunciation;
 class Stores;
 class SuggestionList;
+class TAddWordForm;
 class TDMForm;
 class TFormHistory;
 class TFormStatus;
@@ -54,6 +55,8 @@ public:
     TFormHistory* historyWindow() const { return m_history; }
     // The dictionary manager; null until first opened.
     TDMForm* dictionaryManager() const { return m_dictManager; }
+    // The word editor; null until first opened.
+    TAddWordForm* wordEditor() const { return m_addWord; }
     // The pop-up for a second entry; null until first used.
     TfrmWordDesc* extraDefinitionWindow() const { return m_extra; }
     TFormStatus* statusBadge() const { return m_status; }
@@ -202,6 +205,8 @@ private:
     void mnuVocabularyClick();
     void mnuHistoryClick();
     void mnuManageClick();
+    // "Thêm từ mới" / "Sửa từ" (the word shown, else the box's text).
+    void openWordEditor(bool edit);
 
 public:
     // "Tải âm thanh...": the offline sound store, with a progress window.
@@ -267,6 +272,7 @@ private:
     TfrmWordDesc* m_extra = nullptr;
     TFormHistory* m_history = nullptr;
     TDMForm* m_dictManager = nullptr;
+    TAddWordForm* m_addWord = nullptr;
     QProgressDialog* m_soundProgress = nullptr; // while the sound store downloads
     bool m_extraPlaced = false;
     QStringList m_unknownWords;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -170,7 +171,6 @@ void TMainForm::bringDefinitionToFront()
 
 void TMainForm::StartQuickLookup()
 {
-    const bool running = m_helper && m_helper->StartHelper();
     if (settings::FirstTime()) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -186,7 +186,14 @@ void TMainForm::StartQuickLookup()
         setAttribute(Qt::WA_ShowWithoutActivating);
         show();
         setAttribute(Qt::WA_ShowWithoutActivating, false);
-    } else if (running) {
+        // The box is on screen first; a helper that cannot run says so later.
+        QTimer::singleShot(0, this, [this] {
+            if (m_helper && !m_helper->StartHelper())
+                ShowStatusError(kHelperError);
+        });
+        return;
+    }
+    if (m_helper && m_helper->StartHelper()) {
         HideMivo();
         show();
     } else {

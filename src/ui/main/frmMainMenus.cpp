@@ -14,6 +14,7 @@
 #include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
+#include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
 
 #include <QActionGroup>
@@ -166,6 +167,24 @@ void TMainForm::mnuManageClick()
     m_dictManager->activateWindow();
 }
 
+void TMainForm::openWordEditor(bool edit)
+{
+    // The word on show, else what the box holds.
+    QString word = m_lastResult.entry.title;
+    if (word.isEmpty())
+        word = m_q->text().trimmed();
+    HideMivo();
+    if (!m_addWord) {
+        m_addWord = new TAddWordForm(m_stores, m_dialogs);
+        connect(m_addWord, &TAddWordForm::wordSaved, this,
+                [this](const QString& title) { ShowStatusOk(u"Đã lưu: "_s + title); });
+    }
+    if (edit)
+        m_addWord->ShowForEdit(word);
+    else
+        m_addWord->ShowForNewWord();
+}
+
 void TMainForm::mnuHistoryClick()
 {
     HideMivo();
@@ -241,8 +260,12 @@ void TMainForm::CreateMenuDictItems()
     manage->setObjectName(u"mnuManageDictionaries"_s);
     connect(manage, &QAction::triggered, this, &TMainForm::mnuManageClick);
     m_mnuDict->addSeparator();
-    m_mnuDict->addAction(u"Thêm từ mới"_s)->setEnabled(false);
-    m_mnuDict->addAction(u"Sửa từ"_s)->setEnabled(false);
+    QAction* addWord = m_mnuDict->addAction(u"Thêm từ mới"_s);
+    addWord->setObjectName(u"mnuAddWord"_s);
+    connect(addWord, &QAction::triggered, this, [this] { openWordEditor(false); });
+    QAction* editWord = m_mnuDict->addAction(u"Sửa từ"_s);
+    editWord->setObjectName(u"mnuEditWord"_s);
+    connect(editWord, &QAction::triggered, this, [this] { openWordEditor(true); });
     m_mnuDict->addAction(u"Nhập từ Excel"_s)->setEnabled(false);
 }
 
