@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -439,6 +440,26 @@ TEST_F(QuickCommandTest, TheWordMenuItemsOpenTheEditor)
     auto* word = form->wordEditor()->findChild<QLineEdit*>();
     ASSERT_NE(word, nullptr);
     form->wordEditor()->close();
+}
+
+// "Select" on a text no English dictionary holds as a headword: the
+// translation page, and its English words when that page cannot be had.
+TEST_F(QuickCommandTest, SelectOfflineShowsTheTextsEnglishWords)
+{
+    fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, u"http://127.0.0.1:9"_s);
+    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    TfrmWordDesc* translation = form->translationWindow();
+    QSignalSpy loaded(translation, &TfrmWordDesc::documentComplete);
+    capture("a zebu and a horse");
+    form->RunCommand(u"Select"_s);
+    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }));
+    TfrmWordDesc* desc = form->definitionWindow();
+    ASSERT_TRUE(waitUntil([&] { return desc->isVisible() && desc->mode() == kModeMultiWord; }));
+    EXPECT_FALSE(translation->isVisible());
+    EXPECT_EQ(form->unknownWords(), QStringList{u"horse"_s});
+    fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, QString());
+    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    desc->close();
 }
 
 // "/c": the first calculator of the list that is installed starts, with no shell.

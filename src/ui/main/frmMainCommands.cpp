@@ -11,6 +11,7 @@
 #include "platform/capturedText.h"
 #include "platform/clipboard.h"
 #include "platform/helperProcess.h"
+#include "render/multiWordPage.h"
 #include "store/lookup.h"
 #include "store/stores.h"
 #include "text/textHelpers.h"
@@ -154,6 +155,16 @@ void TMainForm::QuickLookup(int kind)
         notAvailable(u"Cửa sổ dịch nhanh"_s);
         return;
     }
+    // Offline, the English words of the text are shown instead.
+    m_translationFallback = {};
+    try {
+        m_translationFallback =
+            CollectUnknownWords(m_stores.nodes(), text, m_lookup.selectedDictionary());
+    } catch (const std::exception& e) {
+        ReportError(e);
+    }
+    m_translationFallbackNotFound = false;
+    m_translationPending = true;
     TranslateInWindow(text);
     if (m_translation && m_translation->isMinimized())
         m_translation->showNormal();

@@ -92,6 +92,7 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
             break;
         if (r.translateFirst) {
             m_translationFallback = r.phraseWords;
+            m_translationFallbackNotFound = true;
             m_translationPending = true;
             TranslateInWindow(r.word);
             break;
@@ -123,7 +124,10 @@ void TMainForm::translationPageLoaded(bool ok)
     if (m_translation)
         m_translation->close();
     ShowStatusWarning(u"Không mở được trang dịch; Mivo tra từng từ của câu."_s);
-    showPhraseWithoutTranslation(m_translationFallback);
+    if (m_translationFallback.known > 0)
+        showUnknownWords(m_translationFallback);
+    else if (m_translationFallbackNotFound)
+        ShowDefinition(QString(), kModeEntry); // the typed phrase's not-found page
 }
 
 void TMainForm::openAddress(const QString& address)
