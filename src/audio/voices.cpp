@@ -183,7 +183,8 @@ void TVoices::StopSpeaking()
         m_stopPending = true;
         m_restarted = false;
     } else {
-        m_active = false; // not started yet: no state change will come
+        // The engine never began this reading, so it sends no state change.
+        m_active = false;
         emit speechFinished();
     }
 }

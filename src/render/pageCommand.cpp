@@ -27,7 +27,7 @@ struct Keyword
     Argument argument;
 };
 
-// Kinds that no page sends yet still belong here: a command holding their
+// Kinds that no page sends still belong here: a command holding their
 // keyword must never be taken for a word.
 constexpr Keyword kKeywords[] = {
     {PageCommandKind::Play, u"mivo_play", Argument::Encoded},

@@ -14,7 +14,7 @@ struct THistoryCondRec
 {
     QString fullText{}; // in title, dic_name, searched_on or note, as typed
     QString dicName{};  // exactly this dictionary
-    QString learned{};  // "r": learned, "c": not yet
+    QString learned{};  // "r": rows marked learned, "c": rows not marked learned
 };
 
 // The WHERE tail of a filter: " AND ..." with ? placeholders, and the texts

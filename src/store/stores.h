@@ -11,7 +11,7 @@ class Dialogs;
 // The program's keyed connections and the sequence that opens, reopens and
 // closes them. One instance lives as long as the main window. The offline
 // sound store opens in OpenStores when its file exists; the drill program's
-// store is not part of it yet.
+// lesson store is not opened here.
 class Stores
 {
 public:

@@ -84,7 +84,7 @@ void TMainForm::buildPopupMenu()
     m_mnuQuickRead = addSwitch(m_mnuHotkeys, u"Đọc ngay (Bôi là đọc) "_s, settings::QuickRead(),
                                &settings::SetQuickRead, restart);
     m_mnuHotkeys->addSeparator();
-    // The preferences window that holds the hotkeys comes with a later version.
+    // No window of this program edits the hotkeys: disabled, not silent.
     m_mnuHotkeys->addAction(u"Cấu hình phím nóng..."_s)->setEnabled(false);
     QAction* help = m_mnuHotkeys->addAction(u"Hướng dẫn tra nhanh..."_s);
     connect(help, &QAction::triggered, this,
@@ -94,7 +94,7 @@ void TMainForm::buildPopupMenu()
 
     m_mnuDict = m_popupMenu->addMenu(u"Từ điển"_s);
     m_mnuDict->setObjectName(u"mnuDict"_s);
-    // The windows behind these items come with later versions of the program.
+    // An item whose window this program lacks is disabled.
     QAction* history = m_popupMenu->addAction(u"Lịch sử..."_s);
     history->setObjectName(u"mnuHistory"_s);
     connect(history, &QAction::triggered, this, &TMainForm::mnuHistoryClick);
