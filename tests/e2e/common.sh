@@ -8,3 +8,14 @@ wait_for() {
     done
     return 1
 }
+
+# A private X server for the program (the server picks a free display number,
+# and never resets between clients); sets DISPLAY, xvfb_pid and the Qt
+# variables the program runs with there. Needs $work.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    wait_for test -s "$work/display" || return 1
+    export DISPLAY=:$(head -n1 "$work/display")
+    export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+}

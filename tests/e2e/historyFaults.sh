@@ -68,11 +68,7 @@ if grep -qi "error\|sqlite\|database" "$work/lookup.err" "$work/page.err"; then
     fail "English error text: $(cat "$work/lookup.err" "$work/page.err")"
 fi
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+start_xvfb || fail "Xvfb did not start"
 
 if [ "$fault" = empty ]; then
     # The terminal commands have set it aside already; the window meets one too.

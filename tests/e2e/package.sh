@@ -53,11 +53,7 @@ data=$HOME/.local/share/mivo
 export XDG_RUNTIME_DIR=$work/run TMPDIR=$work/tmp
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$TMPDIR"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+start_xvfb || fail "Xvfb did not start"
 command=$(sed -n 's/^Exec=//p' "$usr/share/applications/mivo.desktop")
 $command >"$work/mivo.log" 2>&1 &
 mivo_pid=$!

@@ -13,6 +13,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,11 +37,7 @@ cli import --format tab --name "Thử" "$work/words.tab" >/dev/null
 # The box waits hidden from the start, as it does for users after the first day.
 printf '[Preferences]\nFirstTime=0\nDoubleClickEnabled=0\n' >"$MIVO_PROGRAM_DIR/Mivo.ini"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+start_xvfb || fail "Xvfb did not start"
 
 "$owner_program" --window houses >"$work/owner.log" 2>&1 &
 pids+=($!)

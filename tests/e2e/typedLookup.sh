@@ -34,11 +34,7 @@ printf 'house\t<p>ngôi nhà</p>\nhorse\t<p>con ngựa</p>\n' >"$work/words.tab"
 "$app/mivo-cli" import --format tab --name "Thử" "$work/words.tab" >/dev/null
 
 # A free display number from the server itself.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+start_xvfb || fail "Xvfb did not start"
 
 "$app/mivo" >"$work/mivo.log" 2>&1 &
 mivo_pid=$!

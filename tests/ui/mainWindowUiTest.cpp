@@ -124,29 +124,13 @@ protected:
 
     static QString pageText()
     {
-        auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-        form->definitionWindow()->browser()->page()->runJavaScript(
-            u"document.body ? document.body.innerText : ''"_s, [result](const QVariant& value) {
-                result->first = true;
-                result->second = value;
-            });
-        if (!waitUntil([&] { return result->first; }))
-            return QString();
-        return result->second.toString();
+        return pageValue(u"document.body ? document.body.innerText : ''"_s).toString();
     }
 
     // Runs script in the definition window's page and returns its value.
     static QVariant pageValue(const QString& script)
     {
-        auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-        form->definitionWindow()->browser()->page()->runJavaScript(script,
-                                                                   [result](const QVariant& value) {
-                                                                       result->first = true;
-                                                                       result->second = value;
-                                                                   });
-        if (!waitUntil([&] { return result->first; }))
-            return QVariant();
-        return result->second;
+        return mivo::test::runScript(form->definitionWindow()->browser()->page(), script);
     }
 
     static inline std::unique_ptr<mivo::test::FixtureBuilder> fx;

@@ -104,15 +104,7 @@ protected:
     }
     static QVariant pageValue(const QString& script)
     {
-        auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-        form->definitionWindow()->browser()->page()->runJavaScript(script,
-                                                                   [result](const QVariant& value) {
-                                                                       result->first = true;
-                                                                       result->second = value;
-                                                                   });
-        if (!waitUntil([&] { return result->first; }))
-            return QVariant();
-        return result->second;
+        return mivo::test::runScript(form->definitionWindow()->browser()->page(), script);
     }
 
     static inline std::unique_ptr<mivo::test::PulseAudioSession> pulse;

@@ -350,16 +350,10 @@ TEST_F(QuickCommandTest, ATypedPhraseShowsTheTranslationSitesAnswer)
     form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
     TfrmWordDesc* translation = form->translationWindow();
     auto text = [translation] {
-        auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-        translation->browser()->page()->runJavaScript(
-            u"document.getElementById('translation') ? "
-            u"document.getElementById('translation').textContent : ''"_s,
-            [result](const QVariant& value) {
-                result->first = true;
-                result->second = value;
-            });
-        waitUntil([&] { return result->first; });
-        return result->second.toString();
+        return mivo::test::runScript(translation->browser()->page(),
+                                     u"document.getElementById('translation') ? "
+                                     u"document.getElementById('translation').textContent : ''"_s)
+            .toString();
     };
     form->ShowInputBox();
     form->q()->setText(u"xin chào"_s);

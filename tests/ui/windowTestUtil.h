@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
+#include <QWebEnginePage>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -37,6 +40,20 @@ inline bool waitUntil(const std::function<bool()>& done)
         loop.exec();
     }
     return true;
+}
+
+// Runs script in page and returns its value; an invalid value when the page
+// never answers.
+inline QVariant runScript(QWebEnginePage* page, const QString& script)
+{
+    auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    page->runJavaScript(script, [result](const QVariant& value) {
+        result->first = true;
+        result->second = value;
+    });
+    if (!waitUntil([&] { return result->first; }))
+        return QVariant();
+    return result->second;
 }
 
 inline void copyFolder(const QString& from, const QString& to)

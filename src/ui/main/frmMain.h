@@ -287,6 +287,7 @@ private:
     QStringList m_readList;
     // A typed phrase went to the translation page; shown instead when that fails.
     UnknownWords m_translationFallback;
+    QString m_translationFallbackText;          // "Select": its words are found on failure only
     bool m_translationFallbackNotFound = false; // a typed phrase: its not-found page
     bool m_translationPending = false;
     TFormStatus* m_status = nullptr;

@@ -11,7 +11,6 @@
 #include "platform/capturedText.h"
 #include "platform/clipboard.h"
 #include "platform/helperProcess.h"
-#include "render/multiWordPage.h"
 #include "store/lookup.h"
 #include "store/stores.h"
 #include "text/textHelpers.h"
@@ -155,14 +154,9 @@ void TMainForm::QuickLookup(int kind)
         notAvailable(u"Cửa sổ dịch nhanh"_s);
         return;
     }
-    // Offline, the English words of the text are shown instead.
+    // Offline, the English words of the text are shown instead (found only then).
     m_translationFallback = {};
-    try {
-        m_translationFallback =
-            CollectUnknownWords(m_stores.nodes(), text, m_lookup.selectedDictionary());
-    } catch (const std::exception& e) {
-        ReportError(e);
-    }
+    m_translationFallbackText = text;
     m_translationFallbackNotFound = false;
     m_translationPending = true;
     TranslateInWindow(text);

@@ -92,6 +92,7 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
             break;
         if (r.translateFirst) {
             m_translationFallback = r.phraseWords;
+            m_translationFallbackText.clear();
             m_translationFallbackNotFound = true;
             m_translationPending = true;
             TranslateInWindow(r.word);
@@ -124,6 +125,14 @@ void TMainForm::translationPageLoaded(bool ok)
     if (m_translation)
         m_translation->close();
     ShowStatusWarning(u"Không mở được trang dịch; Mivo tra từng từ của câu."_s);
+    if (!m_translationFallbackText.isEmpty()) {
+        try {
+            m_translationFallback = CollectUnknownWords(m_stores.nodes(), m_translationFallbackText,
+                                                        m_lookup.selectedDictionary());
+        } catch (const std::exception& e) {
+            ReportError(e);
+        }
+    }
     if (m_translationFallback.known > 0)
         showUnknownWords(m_translationFallback);
     else if (m_translationFallbackNotFound)
