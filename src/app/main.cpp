@@ -11,6 +11,7 @@
 #include "platform/helperProcess.h"
 #include "platform/instanceName.h"
 #include "platform/terminationSignals.h"
+#include "softwareDrawing.h"
 #include "store/maintenance.h"
 #include "store/storeError.h"
 #include "store/stores.h"
@@ -76,9 +77,12 @@ int main(int argc, char* argv[])
             return 0;
         }
     }
-    // The web views of the definition windows share one GL context.
+    // The web views of the definition windows share one GL context (when
+    // the user asked for GL drawing).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    mivo::PrepareSoftwareDrawing();
     mivo::MivoApplication app(argc, argv);
+    mivo::ForgetSoftwareDrawingEnvironment();
     QApplication::setApplicationName(u"Mivo"_s);
     // The input box is a tool window that Qt does not count: the program ends
     // when the box is closed (TMainForm::closed), not when a page window is.

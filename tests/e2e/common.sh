@@ -19,3 +19,17 @@ start_xvfb() {
     export DISPLAY=:$(head -n1 "$work/display")
     export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
 }
+
+# Ends processes and waits (up to 10 seconds) until they are gone, so that no
+# file of theirs is still being written when the work folder is removed.
+stop_processes() {
+    local pid
+    for pid in "$@"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
+    for _ in $(seq 100); do
+        local alive=0
+        for pid in "$@"; do [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && alive=1; done
+        [ "$alive" -eq 0 ] && return 0
+        sleep 0.1
+    done
+    return 0
+}

@@ -13,7 +13,7 @@ xvfb_pid=
 mivo_pid=
 mounted=
 cleanup() {
-    [ -n "$mivo_pid" ] && kill "$mivo_pid" 2>/dev/null || true
+    stop_processes "$mivo_pid"
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     [ -n "$mounted" ] && umount -l "$mounted" 2>/dev/null || true
     rm -rf "$work"

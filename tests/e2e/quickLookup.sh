@@ -12,7 +12,7 @@ owner_program=$2
 work=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_processes "${pids[@]}"
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -108,12 +108,22 @@ wait_for grep -q '^DoubleCtrlEnabled=-1' "$MIVO_PROGRAM_DIR/Mivo.ini" ||
 wait_for helper_running || fail "mivh is not running after the second toggle"
 close_definition
 
-# The restarted helper works.
-sleep 1
+# The restarted helper works. Its process shows before it listens to the X
+# server, which on a loaded machine takes a while: the gesture is repeated
+# (up to three times, 10 seconds each) until a lookup arrives.
 before=$(rows)
-xdotool mousemove 50 50 mousedown 1 mousemove 220 60 mouseup 1
-sleep 0.3
-xdotool keydown ctrl sleep 0.08 keyup ctrl sleep 0.15 keydown ctrl sleep 0.08 keyup ctrl
-wait_for test "$(rows)" -gt "$before" || fail "Ctrl twice after the restart did not look up"
+looked_up=0
+for _ in 1 2 3; do
+    sleep 1
+    xdotool mousemove 50 50 mousedown 1 mousemove 220 60 mouseup 1
+    sleep 0.3
+    xdotool keydown ctrl sleep 0.08 keyup ctrl sleep 0.15 keydown ctrl sleep 0.08 keyup ctrl
+    for _ in $(seq 100); do
+        [ "$(rows)" -gt "$before" ] && looked_up=1 && break
+        sleep 0.1
+    done
+    [ "$looked_up" -eq 1 ] && break
+done
+[ "$looked_up" -eq 1 ] || fail "Ctrl twice after the restart did not look up"
 [ ! -e "$MIVO_PROGRAM_DIR/clipboard.txt" ] || fail "clipboard.txt was left behind"
 echo "quick lookup under X: ok"

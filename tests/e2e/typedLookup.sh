@@ -12,7 +12,7 @@ work=$(mktemp -d)
 xvfb_pid=
 mivo_pid=
 cleanup() {
-    [ -n "$mivo_pid" ] && kill "$mivo_pid" 2>/dev/null || true
+    stop_processes "$mivo_pid"
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
