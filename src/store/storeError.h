@@ -24,8 +24,10 @@ public:
 private:
     static QString userMessageFor(int code)
     {
-        // 26: SQLITE_NOTADB, also what a wrong pass phrase gives.
-        if (code == 26)
+        // 26: SQLITE_NOTADB, also what a wrong pass phrase gives. 7
+        // (SQLITE_NOMEM) is what this SQLCipher reports when a page of a keyed
+        // file does not decrypt: a damaged file, not a full memory.
+        if (code == 26 || code == 7)
             return QStringLiteral("Tệp dữ liệu của Mivo bị hỏng hoặc không đúng khóa. "
                                   "Bạn vui lòng cài lại Mivo.");
         return QStringLiteral("Không đọc hoặc ghi được dữ liệu của Mivo.");

@@ -209,10 +209,23 @@ TEST_F(MivoDatabaseTest, WrongKeyOpensButEveryStatementFails)
 
 TEST_F(MivoDatabaseTest, DamagedOrMissingFileFailsWithoutThrowingOnOpen)
 {
-    const QString damaged = fx->writeRawFile(u"damaged.dic"_s, QByteArray(4096, '\x5a'));
-    auto broken = openOn(damaged, fx->key());
-    EXPECT_TRUE(broken->isOpen());
-    EXPECT_THROW(broken->QueryValue(u"SELECT 1 FROM sqlite_master"_s), StoreError);
+    // The user is told the file is damaged, whatever SQLCipher calls it.
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    for (const QByteArray& bytes : {QByteArray(4096, '\x5a'), noise}) {
+        const QString damaged = fx->writeRawFile(u"damaged.dic"_s, bytes);
+        auto broken = openOn(damaged, fx->key());
+        EXPECT_TRUE(broken->isOpen());
+        try {
+            broken->QueryValue(u"SELECT 1 FROM sqlite_master"_s);
+            ADD_FAILURE() << "a damaged file must fail";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.userMessage(), u"Tệp dữ liệu của Mivo bị hỏng hoặc không đúng khóa. "
+                                       u"Bạn vui lòng cài lại Mivo."_s)
+                << e.message().toStdString();
+        }
+    }
 
     const QString missing = fx->root() + u"nowhere/missing.dic"_s;
     auto absent = openOn(missing, fx->key());
