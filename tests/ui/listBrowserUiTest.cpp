@@ -11,7 +11,11 @@
 #include "ui/browse/frmCommon.h"
 #include "ui/browse/frmKaraoke.h"
 #include "ui/browse/karaokeModel.h"
+#include "ui/definition/frmWordDesc.h"
+#include "ui/main/frmMain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -595,6 +599,78 @@ TEST_F(KaraokeWindowTest, FavouritesAreBackedUpAndComeBackToAReplacedFile)
     form.reset();
     openForm();
     EXPECT_EQ(favouriteOf(101), u"n"_s);
+}
+
+// ---- Opened from the main window ---------------------------------------------
+
+class ListWindowsFromMainTest : public ListBrowserTest
+{
+protected:
+    template <typename Window> static QList<Window*> openWindows()
+    {
+        QList<Window*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
+                windows.append(window);
+        }
+        return windows;
+    }
+};
+
+TEST_F(ListWindowsFromMainTest, PageCommandAndMenuOpenANewWindowEachTime)
+{
+    auto form = std::make_unique<TMainForm>(*stores, dialogs);
+    struct Case
+    {
+        QString command;
+        QString searchText;
+    };
+    const Case cases[] = {
+        {u"mivo_3000|house"_s, u"house"_s},
+        {u"mivo_3000|o'clock"_s, u"o'clock"_s},
+        {u"mivo_3000|a|b"_s, QString()},
+        {u"mivo_3000"_s, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        const qsizetype before = openWindows<TCommonForm>().size();
+        form->definitionWindow()->Document_OnMouseClick(c.command);
+        const QList<TCommonForm*> windows = openWindows<TCommonForm>();
+        ASSERT_EQ(windows.size(), before + 1);
+        TCommonForm* opened = nullptr;
+        for (TCommonForm* w : windows) {
+            if (w->EditFullSearch()->text() == c.searchText &&
+                w->model()->rowCount() == expectedCommons(c.searchText))
+                opened = w;
+        }
+        EXPECT_NE(opened, nullptr);
+    }
+
+    QAction* karaoke = form->findChild<QAction*>(u"mnuKaraoke"_s);
+    ASSERT_NE(karaoke, nullptr);
+    EXPECT_TRUE(karaoke->isVisible());
+    ASSERT_TRUE(karaoke->isEnabled());
+    karaoke->trigger();
+    karaoke->trigger();
+    const QList<TKaraokeForm*> songs = openWindows<TKaraokeForm>();
+    ASSERT_EQ(songs.size(), 2);
+    EXPECT_EQ(songs.first()->model()->rowCount(), int(namedSongs().size()) + kGeneratedSongs);
+
+    // Closing the main window closes the list windows.
+    form.reset();
+    EXPECT_TRUE(openWindows<TCommonForm>().isEmpty());
+    EXPECT_TRUE(openWindows<TKaraokeForm>().isEmpty());
+
+    // Without the song file the menu item is hidden.
+    stores->CloseStores();
+    const QString songFile = DictFileName(u"karaoke"_s);
+    ASSERT_TRUE(QFile::rename(songFile, songFile + u".away"_s));
+    stores->ReopenStores(dialogs);
+    form = std::make_unique<TMainForm>(*stores, dialogs);
+    EXPECT_FALSE(form->findChild<QAction*>(u"mnuKaraoke"_s)->isVisible());
+    form.reset();
+    stores->CloseStores();
+    ASSERT_TRUE(QFile::rename(songFile + u".away"_s, songFile));
 }
 
 } // namespace
