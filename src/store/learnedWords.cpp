@@ -69,6 +69,11 @@ void MarkCommonLearned(TNodesDatabase& db, const QString& title)
     db.Exec(u"UPDATE Vocabulary.commons SET learned=? WHERE title=?"_s, {u"rồi"_s, title});
 }
 
+void MarkCommonUnlearned(TNodesDatabase& db, const QString& title)
+{
+    db.Exec(u"UPDATE Vocabulary.commons SET learned = '' WHERE title = ?"_s, {title});
+}
+
 bool MarkKnown(TNodesDatabase& db, THistoriesDatabase& histories, const TVocabulary& rec)
 {
     if (!AddLearned(db, rec))

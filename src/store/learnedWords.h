@@ -39,6 +39,8 @@ bool AddLearned(TNodesDatabase& db, const TVocabulary& rec);
 bool RemoveLearned(TNodesDatabase& db, const TVocabulary& rec);
 // Marks a core-vocabulary word learned.
 void MarkCommonLearned(TNodesDatabase& db, const QString& title);
+// Marks a core-vocabulary word as not learned (learned '', as shipped).
+void MarkCommonUnlearned(TNodesDatabase& db, const QString& title);
 
 // The main window's "known" / "not known" commands: the learned-word change
 // above, then the learned state of every history row of that title.

@@ -99,6 +99,7 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    closeListWindows();
     delete m_addWord;
     delete m_dictManager;
     delete m_history;

@@ -5,6 +5,7 @@
 #include "render/multiWordPage.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -208,6 +209,12 @@ private:
     // "Thêm từ mới" / "Sửa từ" (the word shown, else the box's text).
     void openWordEditor(bool edit);
 
+    // The list browsers, a new window per request (frmMainBrowsers.cpp).
+    void mnuKaraokeClick();
+    void openCoreVocabulary(const QString& text);
+    void keepListWindow(QWidget* window);
+    void closeListWindows();
+
 public:
     // "Tải âm thanh...": the offline sound store, with a progress window.
     void mnuDownloadSoundsClick();
@@ -273,6 +280,7 @@ private:
     TFormHistory* m_history = nullptr;
     TDMForm* m_dictManager = nullptr;
     TAddWordForm* m_addWord = nullptr;
+    QList<QPointer<QWidget>> m_listWindows;     // open list browsers
     QProgressDialog* m_soundProgress = nullptr; // while the sound store downloads
     bool m_extraPlaced = false;
     QStringList m_unknownWords;

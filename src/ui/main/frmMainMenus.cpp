@@ -102,7 +102,8 @@ void TMainForm::buildPopupMenu()
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(u"Ngữ pháp..."_s)->setEnabled(false);
     m_mnuKaraoke = m_popupMenu->addAction(u"Karaoke..."_s);
-    m_mnuKaraoke->setEnabled(false);
+    m_mnuKaraoke->setObjectName(u"mnuKaraoke"_s);
+    connect(m_mnuKaraoke, &QAction::triggered, this, &TMainForm::mnuKaraokeClick);
     m_mnuKaraoke->setVisible(DictionaryAvailable(u"karaoke"_s));
     m_popupMenu->addSeparator();
     m_mnuVocabulary = m_popupMenu->addAction(u"Vốn từ"_s);

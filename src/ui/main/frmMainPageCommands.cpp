@@ -64,6 +64,10 @@ void TMainForm::handlePageCommand(const QString& command)
     case PageCommandKind::MyVocabulary:
         mnuVocabularyClick();
         break;
+    case PageCommandKind::CoreVocabulary:
+        // "mivo_3000|a|b" opens the list without a search text.
+        openCoreVocabulary(c.word.contains(u'|') ? QString() : c.word);
+        break;
     case PageCommandKind::SyncPravo:
         RunDrillSwitch(u"-k"_s);
         break;

@@ -135,7 +135,7 @@ TEST_F(LearnedWordsTest, MarkUnknownOfANeverLearnedWordSucceeds)
     EXPECT_EQ(LearnedCount(nodes()), 0);
 }
 
-TEST_F(LearnedWordsTest, MarkCommonLearnedMarksThatCoreWordOnly)
+TEST_F(LearnedWordsTest, MarkCommonLearnedAndUnlearnedTouchThatCoreWordOnly)
 {
     MarkCommonLearned(nodes(), u"don't"_s);
     MarkCommonLearned(nodes(), u"not listed"_s);
@@ -147,6 +147,10 @@ TEST_F(LearnedWordsTest, MarkCommonLearnedMarksThatCoreWordOnly)
     EXPECT_EQ(commonLearned(u"apple"_s), u"chưa"_s);
     EXPECT_EQ(commonLearned(u"house"_s), u"chưa"_s);
     EXPECT_EQ(nodes().QueryValue(u"SELECT count(*) FROM Vocabulary.commons"_s), u"3"_s);
+
+    MarkCommonUnlearned(nodes(), u"don't"_s);
+    EXPECT_EQ(commonLearned(u"don't"_s), QString());
+    EXPECT_EQ(commonLearned(u"apple"_s), u"chưa"_s);
 }
 
 } // namespace

@@ -1,0 +1,272 @@
+#include "ui/browse/frmCommon.h"
+
+#include "config/mivoError.h"
+#include "platform/dialogs.h"
+#include "store/learnedWords.h"
+#include "store/stores.h"
+#include "ui/browse/commonModel.h"
+#include "ui/browse/historyIdDelegate.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+namespace {
+
+// A row that could not be read is tried again this long afterwards.
+constexpr int kFetchRetryMs = 2000;
+const QString kLearned = u"rồi"_s;
+const QString kNotLearned = u"chưa"_s;
+
+} // namespace
+
+TCommonForm::TCommonForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_stores(stores), m_dialogs(dialogs), m_query(stores.nodes())
+{
+    setObjectName(u"CommonForm"_s);
+    setWindowTitle(u"Từ vựng cốt lõi"_s);
+    m_model = new TCommonModel(m_query, this);
+    buildControls();
+    buildGrid();
+    connect(
+        m_model, &TCommonModel::fetchFailed, this,
+        [this](const QString& message) {
+            SetStatus(message);
+            QTimer::singleShot(kFetchRetryMs, this, [this] {
+                m_model->allowFetches();
+                m_vt->viewport()->update();
+            });
+        },
+        Qt::QueuedConnection);
+    resize(660, 560);
+    m_editFullSearch->setFocus();
+}
+
+TCommonForm::~TCommonForm()
+{
+    m_vt->setModel(nullptr);
+}
+
+void TCommonForm::buildControls()
+{
+    m_labelSearch = new QLabel(u"Tìm từ:"_s, this);
+    m_labelSearch->setObjectName(u"LabelVocabulary"_s);
+
+    m_editFullSearch = new QLineEdit(this);
+    m_editFullSearch->setObjectName(u"EditFullSearch"_s);
+    m_editFullSearch->setToolTip(u"Gõ từ tiếng Anh cần tìm"_s);
+    m_editFullSearch->setPlaceholderText(u"Gõ từ tiếng Anh cần tìm"_s);
+    m_labelSearch->setBuddy(m_editFullSearch);
+
+    m_cmbLearned = new QComboBox(this);
+    m_cmbLearned->setObjectName(u"cmbLearned"_s);
+    m_cmbLearned->setToolTip(u"Lọc từ đã biết hoặc chưa"_s);
+    m_cmbLearned->addItems({u"     "_s, u"Biết rồi"_s, u"Chưa biết"_s});
+    m_cmbLearned->setCurrentIndex(0);
+
+    m_labelTip = new QLabel(u"Tip: Click vào từ bạn biết để đánh dấu"_s, this);
+    m_labelTip->setObjectName(u"LabelTip"_s);
+
+    m_statusBarDM = new QStatusBar(this);
+    m_statusBarDM->setObjectName(u"statusBarDM"_s);
+    m_statusBarDM->setSizeGripEnabled(false);
+
+    connect(m_editFullSearch, &QLineEdit::textChanged, this, &TCommonForm::EditTitleChange);
+    connect(m_cmbLearned, &QComboBox::currentIndexChanged, this, &TCommonForm::EditTitleChange);
+}
+
+void TCommonForm::buildGrid()
+{
+    m_vt = new QTableView(this);
+    m_vt->setObjectName(u"vt"_s);
+    m_vt->setModel(m_model);
+    m_vt->setItemDelegateForColumn(TCommonModel::ColRank, new THistoryIdDelegate(m_vt));
+    m_vt->setShowGrid(true);
+    m_vt->setWordWrap(false);
+    m_vt->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_vt->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_vt->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_vt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Fixed heights: no row is ever measured, so only painted rows are read.
+    m_vt->verticalHeader()->hide();
+    m_vt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_vt->verticalHeader()->setDefaultSectionSize(m_vt->fontMetrics().height() + 6);
+    QHeaderView* header = m_vt->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    for (int c = 0; c < TCommonModel::ColumnCount; ++c)
+        m_vt->setColumnWidth(c, TCommonModel::columnWidth(c));
+
+    connect(m_vt, &QTableView::pressed, this, &TCommonForm::vtMouseDown);
+    connect(m_vt, &QTableView::doubleClicked, this, &TCommonForm::vtDblClick);
+    connect(m_vt->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { m_vt->viewport()->update(); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_labelSearch);
+    top->addWidget(m_editFullSearch, 1);
+    top->addWidget(m_cmbLearned);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addLayout(top);
+    layout->addWidget(m_labelTip);
+    layout->addWidget(m_vt, 1);
+    layout->addWidget(m_statusBarDM);
+}
+
+void TCommonForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    LoadTable();
+}
+
+QString TCommonForm::statusText() const
+{
+    return m_statusBarDM->currentMessage();
+}
+
+void TCommonForm::SetStatus(const QString& text)
+{
+    m_statusBarDM->showMessage(text);
+}
+
+void TCommonForm::SetSearchText(const QString& text)
+{
+    m_editFullSearch->setText(text);
+    m_editFullSearch->selectAll();
+    FilterResult();
+}
+
+void TCommonForm::LoadTable()
+{
+    m_model->resetFetchCount();
+    m_model->allowFetches();
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> rowIds;
+    try {
+        rowIds = m_query.MatchingRowIds(m_cond);
+    } catch (const StoreError& e) {
+        const QString message = ReportError(e);
+        SetStatus(message);
+        // Typing reloads on every key: one box, not one per key.
+        if (isVisible() && m_model->rowCount() == 0)
+            m_dialogs.showMessage(MessageKind::Error, message);
+        return;
+    }
+    const qint64 elapsed = clock.elapsed();
+
+    m_vt->setUpdatesEnabled(false);
+    const qsizetype count = rowIds.size();
+    m_model->setRowIds(std::move(rowIds));
+    if (count > 0)
+        m_vt->setCurrentIndex(m_model->index(0, TCommonModel::ColTitle));
+    m_vt->setUpdatesEnabled(true);
+
+    if (!m_cond.text.isEmpty())
+        SetStatus(u"%1 từ (có chứa \"%2\") - %3 ms"_s.arg(count).arg(m_cond.text).arg(elapsed));
+    else
+        SetStatus(u"%1 từ - %2 ms"_s.arg(count).arg(elapsed));
+}
+
+void TCommonForm::FilterResult()
+{
+    switch (m_cmbLearned->currentIndex()) {
+    case 1:
+        m_cond.learned = u"r"_s;
+        break;
+    case 2:
+        m_cond.learned = u"c"_s;
+        break;
+    default:
+        m_cond.learned.clear();
+        break;
+    }
+    m_cond.text = m_editFullSearch->text().trimmed();
+    DisplayList();
+}
+
+void TCommonForm::EditTitleChange()
+{
+    FilterResult();
+}
+
+void TCommonForm::ResetSearchCond()
+{
+    m_cond = TCommonCondRec{};
+    const QSignalBlocker blockEdit(m_editFullSearch);
+    const QSignalBlocker blockCombo(m_cmbLearned);
+    m_editFullSearch->clear();
+    m_cmbLearned->setCurrentIndex(0);
+    DisplayList();
+}
+
+void TCommonForm::vtMouseDown(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    m_vt->setCurrentIndex(index);
+    if (index.column() == TCommonModel::ColLearned)
+        toggleLearned(index.row());
+}
+
+void TCommonForm::vtDblClick(const QModelIndex& index)
+{
+    if (!index.isValid() || index.column() == TCommonModel::ColLearned)
+        return;
+    const TCommonRow* row = m_model->rowAt(index.row());
+    if (!row || row->title.trimmed().isEmpty())
+        return;
+    // The core vocabulary is made of "AVA" headwords.
+    emit lookupRequested(row->title.trimmed(), u"AVA"_s);
+}
+
+void TCommonForm::toggleLearned(int row)
+{
+    const TCommonRow* shown = m_model->rowAt(row);
+    if (!shown || shown->title.isEmpty())
+        return;
+    const QString title = shown->title;
+    const bool known = shown->learned != kLearned;
+    TNodesDatabase& nodes = m_stores.nodes();
+    try {
+        // The learned words too, so that the pages of the word agree.
+        if (known) {
+            MarkCommonLearned(nodes, title);
+            if (!MarkKnown(nodes, m_stores.histories(), TVocabulary{.title = title}))
+                return;
+        } else {
+            MarkCommonUnlearned(nodes, title);
+            const QString current = nodes.currentDictionaryHeld();
+            const TVocabulary rec{.dic_name = current == u"Auto"_s ? u"AVA"_s : current,
+                                  .title = title};
+            if (!MarkUnknown(nodes, m_stores.histories(), rec))
+                return;
+        }
+    } catch (const MivoError& e) {
+        SetStatus(ReportError(e));
+        return;
+    }
+    m_model->cache().forEach([&](qint64, TCommonRow& cached) {
+        if (cached.title == title)
+            cached.learned = known ? kLearned : kNotLearned;
+    });
+    m_model->rowsEdited();
+    SetStatus(known ? u"Biết từ thông dụng: "_s + title + u"!"_s
+                    : u"Đã hủy biết "_s + title + u"!"_s);
+    emit learnedChanged();
+}
+
+} // namespace mivo

@@ -1,0 +1,318 @@
+#include "ui/browse/frmKaraoke.h"
+
+#include "config/mivoError.h"
+#include "config/settings.h"
+#include "net/vendorService.h"
+#include "platform/dialogs.h"
+#include "store/dictPaths.h"
+#include "store/maintenance.h"
+#include "store/stores.h"
+#include "ui/browse/historyIdDelegate.h"
+#include "ui/browse/karaokeModel.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace mivo {
+
+namespace {
+
+constexpr int kFetchRetryMs = 2000;
+const QString kKaraoke = u"karaoke"_s;
+const QString kFavourite = u"y"_s;
+const QString kNotFavourite = u"n"_s;
+
+const QString kBusyMessage = u"Tệp bài hát (karaoke.dic) đang bị một chương trình khác giữ. "
+                             u"Danh sách chưa cập nhật được, bạn thử lại sau giây lát."_s;
+
+} // namespace
+
+TKaraokeForm::TKaraokeForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_stores(stores), m_dialogs(dialogs)
+{
+    setObjectName(u"KaraokeForm"_s);
+    setWindowTitle(u"Karaoke"_s);
+    m_openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_model = new TKaraokeModel(m_query, this);
+    buildControls();
+    buildGrid();
+
+    m_fetchRetry = new QTimer(this);
+    m_fetchRetry->setSingleShot(true);
+    m_fetchRetry->setInterval(kFetchRetryMs);
+    connect(m_fetchRetry, &QTimer::timeout, this, [this] {
+        m_model->allowFetches();
+        m_vt->viewport()->update();
+    });
+    connect(m_model, &TKaraokeModel::fetchFailed, this, &TKaraokeForm::rowFetchFailed,
+            Qt::QueuedConnection);
+
+    restoreFavourites();
+    InitFilter();
+    // The file the dictionary store attaches: favourites are written there.
+    m_query.open(DictFileName(kKaraoke), m_stores.nodes().key());
+    resize(700, 540);
+    m_editFullSearch->setFocus();
+}
+
+TKaraokeForm::~TKaraokeForm()
+{
+    m_vt->setModel(nullptr);
+    m_query.close();
+}
+
+void TKaraokeForm::buildControls()
+{
+    m_labelSearch = new QLabel(u"Tìm (Bài hát, Lời đầu, Nhạc sĩ, Mã số):"_s, this);
+    m_labelSearch->setObjectName(u"LabelVocabulary"_s);
+
+    m_editFullSearch = new QLineEdit(this);
+    m_editFullSearch->setObjectName(u"EditFullSearch"_s);
+    m_editFullSearch->setToolTip(u"Gõ tiếng Việt không dấu"_s);
+    m_editFullSearch->setPlaceholderText(u"Gõ tiếng Việt không dấu"_s);
+    m_labelSearch->setBuddy(m_editFullSearch);
+
+    m_cmbFavourite = new QComboBox(this);
+    m_cmbFavourite->setObjectName(u"cmbFavourite"_s);
+    m_cmbFavourite->setToolTip(u"Bài hát được yêu thích"_s);
+
+    m_labelTip = new QLabel(u"Tip: Bạn gõ tiếng Việt không dấu để tìm. Click vào Mã số để "
+                            u"lưu bài hát yêu thích."_s,
+                            this);
+    m_labelTip->setObjectName(u"LabelTip"_s);
+    m_labelTip->setWordWrap(true);
+
+    m_statusBarDM = new QStatusBar(this);
+    m_statusBarDM->setObjectName(u"statusBarDM"_s);
+    m_statusBarDM->setSizeGripEnabled(false);
+}
+
+void TKaraokeForm::InitFilter()
+{
+    const QSignalBlocker block(m_cmbFavourite);
+    m_cmbFavourite->clear();
+    m_cmbFavourite->addItems({u"Xem tất cả"_s, u"Xem bài hát yêu thích ♥"_s});
+    m_cmbFavourite->setCurrentIndex(m_cond.favourite == kFavourite ? 1 : 0);
+    connect(m_editFullSearch, &QLineEdit::textChanged, this, &TKaraokeForm::EditTitleChange,
+            Qt::UniqueConnection);
+    connect(m_cmbFavourite, &QComboBox::currentIndexChanged, this, &TKaraokeForm::EditTitleChange,
+            Qt::UniqueConnection);
+}
+
+void TKaraokeForm::buildGrid()
+{
+    m_vt = new QTableView(this);
+    m_vt->setObjectName(u"vt"_s);
+    m_vt->setModel(m_model);
+    m_vt->setItemDelegateForColumn(TKaraokeModel::ColNid, new THistoryIdDelegate(m_vt));
+    m_vt->setShowGrid(true);
+    m_vt->setWordWrap(false);
+    m_vt->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_vt->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_vt->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_vt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Fixed heights: no row is ever measured, so only painted rows are read.
+    m_vt->verticalHeader()->hide();
+    m_vt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_vt->verticalHeader()->setDefaultSectionSize(m_vt->fontMetrics().height() + 6);
+    QHeaderView* header = m_vt->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    for (int c = 0; c < TKaraokeModel::ColumnCount; ++c)
+        m_vt->setColumnWidth(c, TKaraokeModel::columnWidth(c));
+
+    connect(m_vt, &QTableView::pressed, this, &TKaraokeForm::vtMouseDown);
+    connect(m_vt->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { m_vt->viewport()->update(); });
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(m_labelSearch);
+    search->addWidget(m_editFullSearch, 1);
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(m_cmbFavourite);
+    filter->addSpacing(10);
+    filter->addWidget(m_labelTip, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addLayout(search);
+    layout->addLayout(filter);
+    layout->addWidget(m_vt, 1);
+    layout->addWidget(m_statusBarDM);
+}
+
+void TKaraokeForm::restoreFavourites()
+{
+    const QString favSongs = settings::FavSongs();
+    if (favSongs.trimmed().isEmpty() || !m_stores.nodes().IsAttached(kKaraoke))
+        return;
+    try {
+        RestoreFavouriteSongs(m_stores.nodes(), favSongs);
+    } catch (const StoreError& e) {
+        SetStatus(ReportError(e));
+    }
+}
+
+void TKaraokeForm::saveFavourites()
+{
+    try {
+        settings::SetFavSongs(FavSongsText(m_query.FavouriteNids()));
+    } catch (const MivoError& e) {
+        // An unreadable file keeps the backup it has.
+        ReportError(e);
+    }
+}
+
+void TKaraokeForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    LoadTable();
+}
+
+void TKaraokeForm::closeEvent(QCloseEvent* event)
+{
+    saveFavourites();
+    QWidget::closeEvent(event);
+}
+
+QString TKaraokeForm::statusText() const
+{
+    return m_statusBarDM->currentMessage();
+}
+
+void TKaraokeForm::SetStatus(const QString& text)
+{
+    m_statusBarDM->showMessage(text);
+}
+
+void TKaraokeForm::LoadTable()
+{
+    m_query.open(DictFileName(kKaraoke), m_stores.nodes().key());
+    m_model->resetFetchCount();
+    m_model->allowFetches();
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> rowIds;
+    try {
+        rowIds = m_query.MatchingRowIds(m_cond);
+    } catch (const StoreError& e) {
+        showLoadError(e);
+        return;
+    }
+    const qint64 elapsed = clock.elapsed();
+
+    m_vt->setUpdatesEnabled(false);
+    const qsizetype count = rowIds.size();
+    m_model->setRowIds(std::move(rowIds));
+    if (count > 0)
+        m_vt->setCurrentIndex(m_model->index(0, TKaraokeModel::ColTitle));
+    m_vt->setUpdatesEnabled(true);
+
+    if (!m_cond.fullText.isEmpty())
+        SetStatus(u"%1 bài hát (có chứa \"%2\") được tìm trong %3 ms"_s.arg(count)
+                      .arg(m_cond.fullText)
+                      .arg(elapsed));
+    else
+        SetStatus(u"%1 bài hát được tìm trong %2 ms"_s.arg(count).arg(elapsed));
+}
+
+void TKaraokeForm::showLoadError(const StoreError& error)
+{
+    const QString message = ReportError(error);
+    if (error.code() == 5 || error.code() == 6) {
+        SetStatus(kBusyMessage);
+        return;
+    }
+    SetStatus(message);
+    m_dialogs.showMessage(MessageKind::Error, message);
+}
+
+void TKaraokeForm::rowFetchFailed(const QString& userMessage, bool busy)
+{
+    SetStatus(busy ? kBusyMessage : userMessage);
+    m_fetchRetry->start();
+}
+
+void TKaraokeForm::FilterResult()
+{
+    m_cond.favourite = m_cmbFavourite->currentIndex() == 1 ? kFavourite : QString();
+    m_cond.dict.clear();
+    m_cond.fullText = m_editFullSearch->text().trimmed();
+    DisplayList();
+}
+
+void TKaraokeForm::EditTitleChange()
+{
+    FilterResult();
+}
+
+void TKaraokeForm::ResetSearchCond()
+{
+    m_cond = TCondKaraokeRec{};
+    const QSignalBlocker blockEdit(m_editFullSearch);
+    const QSignalBlocker blockCombo(m_cmbFavourite);
+    m_editFullSearch->clear();
+    m_cmbFavourite->setCurrentIndex(0);
+    DisplayList();
+}
+
+void TKaraokeForm::vtMouseDown(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    m_vt->setCurrentIndex(index);
+    if (index.column() == TKaraokeModel::ColNid)
+        toggleFavourite(index.row());
+    else if (index.column() == TKaraokeModel::ColTitle)
+        openSongPage(index.row());
+}
+
+void TKaraokeForm::toggleFavourite(int row)
+{
+    const TSongRow* shown = m_model->rowAt(row);
+    if (!shown || shown->nid.isEmpty())
+        return;
+    const bool favourite = IsFavouriteMark(shown->favourite);
+    const qint64 rowId = m_model->rowIdAt(row);
+    try {
+        SetSongField(m_stores.nodes(), u"favourite"_s, favourite ? kNotFavourite : kFavourite,
+                     shown->nid.toInt());
+    } catch (const StoreError& e) {
+        SetStatus(ReportError(e));
+        return;
+    }
+    if (TSongRow* cached = m_model->cache().find(rowId))
+        cached->favourite = favourite ? QString() : u"♥"_s;
+    m_model->rowEdited(row);
+}
+
+void TKaraokeForm::openSongPage(int row)
+{
+    const TSongRow* shown = m_model->rowAt(row);
+    if (!shown || shown->nid.isEmpty())
+        return;
+    const VendorService vendor = VendorService::FromSettings();
+    if (!vendor.serviceConfigured()) {
+        SetStatus(u"Chưa đặt địa chỉ dịch vụ (ServiceUrl trong Mivo.ini) nên chưa mở được trang "
+                  u"bài hát."_s);
+        return;
+    }
+    // The song's address carries its state as the site knows it: "y" or "n".
+    const QString favourite = IsFavouriteMark(shown->favourite) ? kFavourite : kNotFavourite;
+    m_openUrl(
+        QUrl(vendor.songUrl(shown->nid.toLongLong(), favourite, shown->title, shown->composer)));
+}
+
+} // namespace mivo

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "store/songQuery.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTableView;
+class QTimer;
+
+namespace mivo {
+
+class Dialogs;
+class Stores;
+class TKaraokeModel;
+
+// "Karaoke": every song of the song dictionary (karaoke.dic), filtered by a
+// text typed without diacritics and by favourites. The list holds row ids
+// only; the grid reads a row when it paints it (TKaraokeModel). A press on
+// "Mã số" marks or unmarks a favourite, a press on "Bài hát" opens the song's
+// page on the vendor's site. Closing writes the favourites to FavSongs; a
+// new song file without favourites gets them back from there.
+//
+// Reads go through a connection of its own on the file the dictionary store
+// attaches as "karaoke"; favourites are written through the dictionary store.
+class TKaraokeForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TKaraokeForm(Stores& stores, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TKaraokeForm() override;
+
+    QLineEdit* EditFullSearch() const { return m_editFullSearch; }
+    QComboBox* cmbFavourite() const { return m_cmbFavourite; }
+    QLabel* LabelTip() const { return m_labelTip; }
+    QTableView* grid() const { return m_vt; }
+    TKaraokeModel* model() const { return m_model; }
+    QString statusText() const;
+
+    void LoadTable();
+    void DisplayList() { LoadTable(); }
+    void FilterResult();
+    void ResetSearchCond();
+    void SetStatus(const QString& text);
+
+    // Opens an address outside the program; QDesktopServices by default, tests
+    // record it.
+    using UrlOpener = std::function<void(const QUrl&)>;
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildGrid();
+    void EditTitleChange();
+    void InitFilter();
+    void restoreFavourites();
+    void saveFavourites();
+    void showLoadError(const StoreError& error);
+    void rowFetchFailed(const QString& userMessage, bool busy);
+    void vtMouseDown(const QModelIndex& index);
+    void toggleFavourite(int row);
+    void openSongPage(int row);
+
+    Stores& m_stores;
+    Dialogs& m_dialogs;
+    TKaraokeQuery m_query;
+    TCondKaraokeRec m_cond;
+    UrlOpener m_openUrl;
+
+    QLabel* m_labelSearch = nullptr;
+    QLineEdit* m_editFullSearch = nullptr;
+    QComboBox* m_cmbFavourite = nullptr;
+    QLabel* m_labelTip = nullptr;
+    QTableView* m_vt = nullptr;
+    QStatusBar* m_statusBarDM = nullptr;
+    TKaraokeModel* m_model = nullptr;
+    QTimer* m_fetchRetry = nullptr;
+};
+
+} // namespace mivo
