@@ -269,6 +269,12 @@ TEST_F(DrillTest, TheDrillButtonAddsTheWordAndBecomesAnEditLink)
                         u"a.closest('div[id]').id + ':' + a.innerText).join(',')"_s)
                   .toString(),
               MultiWordElementId(u"house"_s) + u":đang học"_s);
+
+    // The drill program's word list, when there is none.
+    pageValue(u"external.ShowURL('mivo_excel'); true"_s);
+    const QString missing = u"Không tìm thấy file "_s + fx->programFolder() + u"Pravo.xls!"_s;
+    EXPECT_TRUE(waitUntil([&] { return form->statusBadge()->text() == missing; }))
+        << form->statusBadge()->text().toStdString();
     QFile::remove(PravoProgramPath());
 }
 

@@ -195,6 +195,7 @@ private:
     bool requirePravo(bool quiet = false);
     void addToDrill(const QString& word);
     void editInDrill(const QString& argument);
+    void openDrillWorkbook();
 
     // Typing (frmMainTyping.cpp).
     bool qKeyPress(QKeyEvent* event);

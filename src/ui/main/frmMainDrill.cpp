@@ -1,8 +1,9 @@
 // Page commands of the drill program `pravo`: add the word shown, edit a word
-// it holds. The program is someone else's; without it next to this one every
+// it holds, open its word list. The program is someone else's; without it next to this one every
 // drill command only says where to get it.
 
 #include "config/log.h"
+#include "config/programFolder.h"
 #include "config/settings.h"
 #include "net/vendorService.h"
 #include "render/drillRecord.h"
@@ -14,6 +15,10 @@
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +103,18 @@ void TMainForm::editInDrill(const QString& argument)
         return;
     }
     RunDrillSwitch(u"-e"_s);
+}
+
+void TMainForm::openDrillWorkbook()
+{
+    if (!requirePravo())
+        return;
+    // The drill program's word list, opened with the user's spreadsheet program.
+    const QString workbook = ProgramFolder() + u"Pravo.xls"_s;
+    if (!QFileInfo(workbook).isFile())
+        ShowStatusWarning(u"Không tìm thấy file "_s + workbook + u"!"_s);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(workbook)))
+        ShowStatusWarning(u"Không mở được file "_s + workbook + u"."_s);
 }
 
 } // namespace mivo

@@ -71,8 +71,7 @@ void TMainForm::handlePageCommand(const QString& command)
         editInDrill(c.word);
         break;
     case PageCommandKind::Excel:
-        // The drill program is a program of its own, next to this one.
-        requirePravo();
+        openDrillWorkbook();
         break;
     default:
         break;

@@ -1,9 +1,11 @@
 #include "fixtureBuilder.h"
 #include "lessonFixture.h"
 #include "qStringPrinter.h"
+#include "recordingDialogs.h"
 
 #include "config/iniFile.h"
 #include "config/settings.h"
+#include "store/catalogue.h"
 #include "store/derivedKeyCache.h"
 #include "store/drillLesson.h"
 #include "store/mivoDatabase.h"
@@ -328,6 +330,38 @@ TEST_F(PravoTest, InPravoLessonAsksTheCurrentLesson)
     writeLesson(PravoAppFolder() + u"Mine.dat"_s, {{.id = 1, .title = u"cat"_s}});
     ASSERT_TRUE(WritePravoSetting(u"Lesson"_s, u"Mine"_s));
     EXPECT_EQ(inLesson(), QStringList{u"cat"_s});
+}
+
+// With the drill program installed, start-up makes its folder; when it
+// cannot, the user is told once and the dictionary opens all the same.
+TEST_F(PravoTest, StartUpMakesTheDrillFolderOrSaysWhyNot)
+{
+    fx.addDictionary({.name = u"AVA"_s, .entries = {{.title = u"cat"_s}}, .ord = 1});
+    fx.addDictionary({.name = u"Cá nhân"_s, .ord = 2});
+    fx.writeUserFiles();
+    fx.writeMainStore();
+    writeStandInPravo(fx.programFolder());
+    fx.writeRawFile(u"blocked"_s, "not a folder");
+    const struct
+    {
+        QString xdg;
+        bool folderMade;
+    } cases[] = {{fx.root() + u"xdg"_s, true}, {fx.root() + u"blocked"_s, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg.toStdString());
+        qputenv("XDG_DATA_HOME", c.xdg.toUtf8());
+        RecordingDialogs dialogs;
+        Stores stores;
+        EXPECT_TRUE(stores.OpenStores(dialogs));
+        EXPECT_EQ(QFileInfo(PravoAppFolder()).isDir(), c.folderMade);
+        QStringList errors;
+        for (const RecordingDialogs::Message& m : dialogs.messages)
+            errors.append(m.text);
+        EXPECT_EQ(errors, c.folderMade ? QStringList() : QStringList{PravoAppFolderError()});
+        EXPECT_TRUE(stores.InPravoLesson(u"cat"_s));
+        stores.CloseStores();
+        DictionaryList().clear();
+    }
 }
 
 } // namespace
