@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "platform/dialogs.h"
 #include "store/dictPaths.h"
+#include "store/pravoSettings.h"
 
 #include <QFileInfo>
 
@@ -59,7 +60,12 @@ bool Stores::OpenStores(Dialogs& dialogs, Attach attach)
     registerFullText();
 
     OpenSoundStore(attach == Attach::All);
-    // The drill program's store opens here, once it exists.
+    if (attach == Attach::All && PravoInstalled()) {
+        // Only the drill link needs the folder: the dictionary goes on without it.
+        if (!CreatePravoAppFolder())
+            dialogs.showMessage(MessageKind::Error, PravoAppFolderError());
+        InPravoLesson(QString());
+    }
 
     // Checked before the list is loaded, which would report the file missing too.
     if (!QFileInfo(DictFileName(u"Cá nhân"_s)).isFile()) {
@@ -104,6 +110,19 @@ bool Stores::OpenSoundStore(bool connect)
     return m_soundsAvailable;
 }
 
+bool Stores::InPravoLesson(const QString& word)
+{
+    if (!PravoInstalled())
+        return false;
+    const QString file = CurrentLessonFile();
+    if (m_lesson.fileName() != file || !m_lesson.isOpen()) {
+        m_lesson.Close();
+        m_lesson.setFileName(file);
+        m_lesson.Open();
+    }
+    return !word.isEmpty() && m_lesson.FindWordId(word) != 0;
+}
+
 void Stores::CloseStores()
 {
     try {
@@ -113,6 +132,7 @@ void Stores::CloseStores()
     }
     m_histories.Close();
     m_sounds.Close();
+    m_lesson.Close();
 }
 
 } // namespace mivo

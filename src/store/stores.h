@@ -10,8 +10,8 @@ class Dialogs;
 
 // The program's keyed connections and the sequence that opens, reopens and
 // closes them. One instance lives as long as the main window. The offline
-// sound store opens in OpenStores when its file exists; the drill program's
-// lesson store is not opened here.
+// sound store opens in OpenStores when its file exists, the drill program's
+// current lesson when that program is installed.
 class Stores
 {
 public:
@@ -32,6 +32,12 @@ public:
     // Never throws. With connect = false the connection opens with the first
     // statement (one-shot terminal commands skip the key derivation).
     bool OpenSoundStore(bool connect = true);
+
+    // Whether word (NormalizeQuery applied) is in the drill program's current
+    // lesson; false while that program is not installed. The lesson stays open
+    // between calls and is opened again only when the current lesson changed,
+    // so a page may ask for each of its words.
+    bool InPravoLesson(const QString& word);
 
     enum class Attach
     {
@@ -63,6 +69,7 @@ private:
     THistoriesDatabase m_histories;
     TSoundDatabase m_sounds;
     bool m_soundsAvailable = false;
+    TSoundDatabase m_lesson; // the drill program's current lesson (nodes: id, title)
 };
 
 } // namespace mivo

@@ -310,6 +310,7 @@ void TfrmWordDesc::DisplayHTML(const TNodeRec& entry)
     QString body;
     try {
         m_context.loadSettings();
+        m_context.inDrillProgram = m_stores.InPravoLesson(entry.title);
         // With pronunciation after each page, the icons follow the last playback.
         m_context.lastPlaybackLength = m_readAloud ? m_readAloud->lastLength() : 0;
         body = ComposeResultPage(m_stores.nodes(), m_context);

@@ -190,6 +190,14 @@ private:
     void markAllLearned();
     void markCommonLearned(const QString& word);
 
+    // The drill program's commands (frmMainDrill.cpp).
+    // False, after the message where to get it unless quiet, when `pravo` is
+    // not installed.
+    bool requirePravo(bool quiet = false);
+    void addToDrill(const QString& word);
+    void editInDrill(const QString& argument);
+    void openDrillWorkbook();
+
     // Typing (frmMainTyping.cpp).
     bool qKeyPress(QKeyEvent* event);
     void qKeyUp(QKeyEvent* event);

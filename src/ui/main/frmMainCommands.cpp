@@ -253,14 +253,8 @@ bool TMainForm::RunShortcut(QChar key)
 
 void TMainForm::RunDrillSwitch(const QString& argument)
 {
-    if (!QFileInfo(ProgramFolder() + u"pravo"_s).isExecutable()) {
-        if (argument != u"-h"_s)
-            m_dialogs.showMessage(MessageKind::Warning,
-                                  u"Máy bạn chưa có Pravo!\n\rVui lòng truy cập: "_s +
-                                      VendorService::FromSettings().siteAddress() +
-                                      u" để tải và cài Pravo cùng thư mục với Mivo."_s);
+    if (!requirePravo(argument == u"-h"_s))
         return;
-    }
     const QString helper =
         m_helper ? m_helper->executable() : QCoreApplication::applicationDirPath() + u"/mivh"_s;
     if (!QProcess::startDetached(helper, {argument}, ProgramFolder()))

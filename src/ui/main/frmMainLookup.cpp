@@ -218,6 +218,7 @@ MultiWordPageOptions TMainForm::multiWordOptions(bool vocabularyPage)
     options.vocabularyPage = vocabularyPage;
     options.themeFolder = desc()->context().themeFolder;
     options.vendor = desc()->context().vendor;
+    options.inDrillProgram = [this](const QString& word) { return m_stores.InPravoLesson(word); };
     try {
         options.learnedTotal = LearnedCount(m_stores.nodes());
     } catch (const std::exception&) {

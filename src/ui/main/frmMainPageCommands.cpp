@@ -3,8 +3,6 @@
 // lists, and the vocabulary page. Pages are updated in place.
 
 #include "config/mivoError.h"
-#include "config/programFolder.h"
-#include "net/vendorService.h"
 #include "render/escape.h"
 #include "render/multiWordPage.h"
 #include "render/pageCommand.h"
@@ -14,7 +12,6 @@
 #include "ui/main/frmMain.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -72,14 +69,13 @@ void TMainForm::handlePageCommand(const QString& command)
         RunDrillSwitch(u"-k"_s);
         break;
     case PageCommandKind::Pravo:
+        addToDrill(c.word.trimmed());
+        break;
     case PageCommandKind::EditPravo:
+        editInDrill(c.word);
+        break;
     case PageCommandKind::Excel:
-        // The drill program is a program of its own, next to this one.
-        if (!QFileInfo(ProgramFolder() + u"pravo"_s).isExecutable())
-            m_dialogs.showMessage(MessageKind::Warning,
-                                  u"Máy bạn chưa có Pravo!\n\rVui lòng truy cập: "_s +
-                                      VendorService::FromSettings().siteAddress() +
-                                      u" để tải và cài Pravo cùng thư mục với Mivo."_s);
+        openDrillWorkbook();
         break;
     default:
         break;
