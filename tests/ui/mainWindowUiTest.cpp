@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,6 +355,12 @@ TEST_F(MainWindowTest, StatusBadgeShowsAndHidesItself)
     status->TimerHideTimer();
     EXPECT_FALSE(status->hideTimerActive());
     ASSERT_TRUE(waitUntil([&] { return !status->isVisible(); }));
+
+    // Words in a tip are text, never markup: all eight characters take room.
+    form->ShowStatusWarning(u"<b>x</b>"_s);
+    QFont arial(u"Arial"_s);
+    arial.setPointSize(13);
+    EXPECT_GE(status->width(), QFontMetrics(arial).horizontalAdvance(u"<b>x</b>"_s));
 
     // A click closes it at once.
     form->ShowStatusWarning(u"Chú ý"_s);

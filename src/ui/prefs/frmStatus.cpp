@@ -58,6 +58,8 @@ TFormStatus::TFormStatus(QWidget* parent)
 
     m_labelInfo = new QLabel(this);
     m_labelInfo->setObjectName(u"LabelInfo"_s);
+    // Tips carry words and file names from outside: shown as written, never as markup.
+    m_labelInfo->setTextFormat(Qt::PlainText);
     QFont font(u"Arial"_s);
     font.setPointSize(13);
     m_labelInfo->setFont(font);
