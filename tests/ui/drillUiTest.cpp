@@ -11,6 +11,8 @@
 #include "store/mivoDatabase.h"
 #include "store/pravoSettings.h"
 #include "store/stores.h"
+#include "ui/browse/frmHistory.h"
+#include "ui/browse/historyModel.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
 #include "ui/prefs/frmStatus.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -275,6 +278,34 @@ TEST_F(DrillTest, TheDrillButtonAddsTheWordAndBecomesAnEditLink)
     const QString missing = u"Không tìm thấy file "_s + fx->programFolder() + u"Pravo.xls!"_s;
     EXPECT_TRUE(waitUntil([&] { return form->statusBadge()->text() == missing; }))
         << form->statusBadge()->text().toStdString();
+    QFile::remove(PravoProgramPath());
+}
+
+// "Học" in the history browser sends the row's word, its note standing in
+// for the meaning; a learned row has no "Học" to click.
+TEST_F(DrillTest, TheHistoryBrowserSendsAWordToTheLesson)
+{
+    mivo::test::writeStandInPravo(fx->programFolder());
+    ASSERT_TRUE(lookUp(u"horse"_s));
+    stores->histories().QueryValue(u"UPDATE histories SET note = ?1 WHERE title = 'horse'"_s,
+                                   {u"ngựa thồ"_s});
+    auto* open = form->findChild<QAction*>(u"mnuHistory"_s);
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    TFormHistory* history = form->historyWindow();
+    ASSERT_NE(history, nullptr);
+    QTableView* grid = history->grid();
+    ASSERT_TRUE(waitUntil([&] { return grid->model()->rowCount() > 0; }));
+    const QModelIndex study = grid->model()->index(0, THistoryModel::ColStudy);
+    ASSERT_EQ(grid->model()->index(0, THistoryModel::ColTitle).data().toString(), u"horse"_s);
+    ASSERT_EQ(study.data().toString(), u"Học"_s);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(study).center());
+    EXPECT_EQ(lessonValue(u"SELECT meaning FROM nodes WHERE title = 'horse'"_s), u"ngựa thồ"_s);
+    EXPECT_TRUE(form->statusBadge()->text().startsWith(u"Đã thêm từ vào Pravo: horse"_s))
+        << form->statusBadge()->text().toStdString();
+    EXPECT_EQ(pravoRun().value(1), u"-h"_s);
+    history->close();
     QFile::remove(PravoProgramPath());
 }
 

@@ -79,6 +79,9 @@ signals:
     void lookupRequested(const QString& word, const QString& dictionary);
     // A word became learned here; the learned total has changed.
     void learnedChanged();
+    // A click on "Học": the row's word for the drill program's lesson, with
+    // the row's note (empty when none), which stands in for the meaning.
+    void drillRequested(const QString& word, const QString& dictionary, const QString& note);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -53,9 +53,8 @@ void TFormHistory::vtClick(const QModelIndex& index)
         openNoteEditor(index.row());
     } else if (index.column() == THistoryModel::ColStudy) {
         const TRowData* row = m_model->rowAt(index.row());
-        // The drill program's lessons are not reachable from this version.
-        if (row && row->learned == kNotLearned)
-            SetStatus(u"Máy bạn chưa có Pravo!"_s);
+        if (row && row->learned == kNotLearned && !row->title.trimmed().isEmpty())
+            emit drillRequested(row->title.trimmed(), row->dic_name.trimmed(), row->note);
     }
 }
 

@@ -195,6 +195,8 @@ private:
     // not installed.
     bool requirePravo(bool quiet = false);
     void addToDrill(const QString& word);
+    void addHistoryWordToDrill(const QString& word, const QString& dictionary, const QString& note);
+    qint64 sendToDrill(const TNodeRec& entry);
     void editInDrill(const QString& argument);
     void openDrillWorkbook();
 

@@ -57,14 +57,32 @@ void TMainForm::addToDrill(const QString& word)
         return;
     }
 
-    const bool rightAway = settings::PravoRightAway();
-    const DrillAddResult added = AddToDrill(DrillRecordFor(entry), rightAway);
+    const qint64 id = sendToDrill(entry);
+    if (id == 0)
+        return;
+    const QString edit =
+        FormatPageCommand(KeywordCommand(PageCommandKind::EditPravo, QString::number(id)));
+    // A page without the button (the multi-word page) only stops the script.
+    desc()->ExecuteScript(
+        u"theAction = \""_s + JsStringEscape(edit) +
+        u"\"; document.getElementById(\"hoc_btn\").innerHTML = \"<a class='dic pravo' "
+        u"href='javascript:external.ShowURL(theAction)' title='Sửa thông tin của từ trong "
+        u"Pravo'>sửa</a>\";"_s);
+    if (settings::PravoRightAway())
+        RunDrillSwitch(u"-h"_s);
+}
+
+// Adds an entry to the current lesson and tells the user how it went; the
+// word leaves the unknown-word list. The lesson word's id, 0 when none.
+qint64 TMainForm::sendToDrill(const TNodeRec& entry)
+{
+    const DrillAddResult added = AddToDrill(DrillRecordFor(entry), settings::PravoRightAway());
     switch (added.outcome) {
     case DrillAddResult::Outcome::NotAdded:
-        return;
+        return 0;
     case DrillAddResult::Outcome::Failed:
         m_dialogs.showMessage(MessageKind::Error, added.message);
-        return;
+        return 0;
     case DrillAddResult::Outcome::Existing:
         ShowStatusWarning(added.message);
         break;
@@ -73,15 +91,31 @@ void TMainForm::addToDrill(const QString& word)
         break;
     }
     m_unknownWords.removeAll(entry.title);
-    const QString edit =
-        FormatPageCommand(KeywordCommand(PageCommandKind::EditPravo, QString::number(added.id)));
-    // A page without the button (the multi-word page) only stops the script.
-    desc()->ExecuteScript(
-        u"theAction = \""_s + JsStringEscape(edit) +
-        u"\"; document.getElementById(\"hoc_btn\").innerHTML = \"<a class='dic pravo' "
-        u"href='javascript:external.ShowURL(theAction)' title='Sửa thông tin của từ trong "
-        u"Pravo'>sửa</a>\";"_s);
-    if (rightAway)
+    return added.id;
+}
+
+// "Học" in the history browser: the word of the row's dictionary, its note
+// (when it has one) in place of the meaning.
+void TMainForm::addHistoryWordToDrill(const QString& word, const QString& dictionary,
+                                      const QString& note)
+{
+    if (!requirePravo() || word.isEmpty())
+        return;
+    TNodeRec entry;
+    try {
+        const bool any = dictionary.isEmpty() || dictionary == u"Auto"_s;
+        mivo::Lookup(m_stores.nodes(), word, any ? u"AVA"_s : dictionary, entry);
+    } catch (const std::exception& e) {
+        m_dialogs.showMessage(MessageKind::Error, ReportError(e));
+        return;
+    }
+    if (entry.isEmpty()) {
+        ShowStatusWarning(u"Không tìm thấy từ "_s + word + u" để đưa vào Pravo."_s);
+        return;
+    }
+    if (!note.trimmed().isEmpty())
+        entry.body = note;
+    if (sendToDrill(entry) != 0 && settings::PravoRightAway())
         RunDrillSwitch(u"-h"_s);
 }
 

@@ -197,6 +197,7 @@ void TMainForm::mnuHistoryClick()
                 });
         connect(m_history, &TFormHistory::learnedChanged, this,
                 [this] { updateVocabularyCaption(); });
+        connect(m_history, &TFormHistory::drillRequested, this, &TMainForm::addHistoryWordToDrill);
     }
     m_history->show();
     m_history->raise();
