@@ -64,6 +64,9 @@ void TMainForm::handlePageCommand(const QString& command)
     case PageCommandKind::MyVocabulary:
         mnuVocabularyClick();
         break;
+    case PageCommandKind::GrammarList:
+        showGrammarList();
+        break;
     case PageCommandKind::SyncPravo:
         RunDrillSwitch(u"-k"_s);
         break;
