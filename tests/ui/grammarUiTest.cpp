@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -270,6 +271,28 @@ TEST_F(GrammarWindowTest, TheUnitListOpensInTheDefinitionWindowAndLeadsBack)
     ASSERT_TRUE(waitUntil([&] { return !unitShown.isEmpty() && !grammar->isLoading(); }));
     EXPECT_EQ(historyRows(), before + 1);
     EXPECT_EQ(lastHistoryRow().value(0), target.title);
+    desc->hide();
+}
+
+// Enter in the floating box searches the course; the hits show in the
+// definition window.
+TEST_F(GrammarWindowTest, TheSearchBoxSearchesTheCourse)
+{
+    TGrammarForm* grammar = openFromMenu();
+    ASSERT_NE(grammar, nullptr);
+    // A word of the first unit's lesson.
+    const QString word = u"working"_s;
+    ASSERT_TRUE(units.first().body.contains(word));
+    TfrmWordDesc* desc = form->definitionWindow();
+    QTest::keyClicks(grammar->searchBox(), word);
+    QTest::keyClick(grammar->searchBox(), Qt::Key_Return);
+    const auto pageText = [&] {
+        return mivo::test::runScript(desc->browser()->page(), u"document.body.innerText"_s)
+            .toString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return pageText().contains(units.first().title); }))
+        << pageText().toStdString();
+    EXPECT_TRUE(desc->isVisible());
     desc->hide();
 }
 
