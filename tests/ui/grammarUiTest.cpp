@@ -260,17 +260,31 @@ TEST_F(GrammarWindowTest, TheUnitListOpensInTheDefinitionWindowAndLeadsBack)
     EXPECT_EQ(desc->mode(), kModeWebPage);
     EXPECT_EQ(desc->pageAddress().fileName(), u"grammar.html"_s);
 
-    const Unit& target = units[2];
-    const qint64 before = historyRows();
-    QSignalSpy unitShown(grammar, &TGrammarForm::documentComplete);
-    ASSERT_TRUE(mivo::test::runScript(desc->browser()->page(),
-                                      u"document.querySelectorAll('a[onclick]')["_s +
-                                          QString::number(target.nid - 1) + u"].click(); true"_s)
-                    .toBool());
-    ASSERT_TRUE(waitUntil([&] { return grammar->currentUnit().title == target.title; }));
-    ASSERT_TRUE(waitUntil([&] { return !unitShown.isEmpty() && !grammar->isLoading(); }));
-    EXPECT_EQ(historyRows(), before + 1);
-    EXPECT_EQ(lastHistoryRow().value(0), target.title);
+    // With the reader open and after it was closed: the unit shows there,
+    // recorded once.
+    struct Case
+    {
+        bool readerOpen;
+        const Unit& target;
+    };
+    const Case cases[] = {{true, units[2]}, {false, units[3]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.title.toStdString());
+        if (!c.readerOpen)
+            grammar->close();
+        const qint64 before = historyRows();
+        QSignalSpy unitShown(grammar, &TGrammarForm::documentComplete);
+        ASSERT_TRUE(mivo::test::runScript(desc->browser()->page(),
+                                          u"document.querySelectorAll('a[onclick]')["_s +
+                                              QString::number(c.target.nid - 1) +
+                                              u"].click(); true"_s)
+                        .toBool());
+        ASSERT_TRUE(waitUntil([&] { return grammar->currentUnit().title == c.target.title; }));
+        ASSERT_TRUE(waitUntil([&] { return !unitShown.isEmpty() && !grammar->isLoading(); }));
+        EXPECT_TRUE(grammar->isVisible());
+        EXPECT_EQ(historyRows(), before + 1);
+        EXPECT_EQ(lastHistoryRow().value(0), c.target.title);
+    }
     desc->hide();
 }
 
