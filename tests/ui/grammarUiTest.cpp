@@ -388,4 +388,20 @@ TEST_F(GrammarWindowTest, TipsSitAtTheCornerAndOkRemembersThem)
     help->close();
 }
 
+// Without the course file the menu says so and opens nothing.
+TEST_F(GrammarWindowTest, WithoutTheCourseTheMenuSaysSo)
+{
+    if (TGrammarForm* grammar = form->grammarWindow())
+        grammar->close();
+    const QString course = fx->dicFolder() + u"grammar.dic"_s;
+    ASSERT_TRUE(QFile::rename(course, course + u".aside"_s));
+    dialogs.messages.clear();
+    menuItem(u"mnuGrammar"_s)->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Warning);
+    EXPECT_TRUE(dialogs.messages.first().text.contains(u"dic/grammar.dic"_s));
+    EXPECT_FALSE(form->grammarWindow() && form->grammarWindow()->isVisible());
+    ASSERT_TRUE(QFile::rename(course + u".aside"_s, course));
+}
+
 } // namespace

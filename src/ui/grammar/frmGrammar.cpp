@@ -8,6 +8,7 @@
 #include "render/pageCommand.h"
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
+#include "store/dictPaths.h"
 #include "store/historiesDatabase.h"
 #include "store/lookup.h"
 #include "store/stores.h"
@@ -23,6 +24,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +32,8 @@ namespace mivo {
 namespace {
 
 const QString kGrammar = u"grammar"_s;
+const QString kNoCourse = u"Chưa có giáo trình ngữ pháp (tệp dic/grammar.dic).\n\r"
+                          u"Vui lòng cài lại Mivo để có các bài ngữ pháp."_s;
 
 // setHtml refuses documents whose data: URL passes 2 MB (base64 of UTF-8).
 constexpr qsizetype kMemoryLoadLimit = 1400 * 1024;
@@ -94,6 +98,10 @@ void TGrammarForm::OpenFromMenu()
 {
     TNodeRec entry;
     try {
+        if (!DictionaryAvailable(kGrammar)) {
+            m_dialogs.showMessage(MessageKind::Warning, kNoCourse);
+            return;
+        }
         Lookup(m_stores.nodes(), settings::GrammarUnit(), kGrammar, entry);
         // A remembered unit the course no longer holds: its first unit.
         if (entry.title.isEmpty()) {
@@ -101,14 +109,12 @@ void TGrammarForm::OpenFromMenu()
             if (!first.isEmpty())
                 Lookup(m_stores.nodes(), first, kGrammar, entry);
         }
-    } catch (const StoreError& e) {
+    } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return;
     }
     if (entry.title.isEmpty()) {
-        m_dialogs.showMessage(MessageKind::Warning,
-                              u"Chưa có giáo trình ngữ pháp (tệp dic/grammar.dic).\n\r"
-                              u"Vui lòng cài lại Mivo để có các bài ngữ pháp."_s);
+        m_dialogs.showMessage(MessageKind::Warning, kNoCourse);
         return;
     }
     OpenOnUnit(entry);
@@ -137,7 +143,7 @@ void TGrammarForm::DisplayHTML(const TNodeRec& entry)
             parts.nextTitle = NextTitle(m_stores.nodes(), kGrammar, entry.nid);
             parts.pictureUrl = pictureUrl(GrammarPictureData(m_stores.nodes(), entry.nid));
         }
-    } catch (const StoreError& e) {
+    } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return;
     }
@@ -204,7 +210,7 @@ void TGrammarForm::showUnit(const QString& title, const QString& dictionary)
     TNodeRec entry;
     try {
         Lookup(m_stores.nodes(), title, dictionary, entry);
-    } catch (const StoreError& e) {
+    } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return;
     }
