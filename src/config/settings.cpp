@@ -304,6 +304,7 @@ MIVO_GET_SET(bool, ReadBool, WriteBool, IsTopMost)
 MIVO_TEXT_GET_SET(Accent)
 MIVO_GET_SET(bool, ReadBool, WriteBool, SoundOffline)
 MIVO_GET_SET(bool, ReadBool, WriteBool, ShowHelp)
+MIVO_TEXT_GET_SET(GrammarUnit)
 
 #undef MIVO_GET
 #undef MIVO_GET_SET

@@ -168,6 +168,8 @@ bool SoundOffline(); // written only; false when absent
 void SetSoundOffline(bool value);
 bool ShowHelp(); // written only; true when absent
 void SetShowHelp(bool value);
+QString GrammarUnit();
+void SetGrammarUnit(const QString& value);
 
 // Values read once at start-up and held in memory; defaults from the table.
 struct DisplaySettings

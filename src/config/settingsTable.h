@@ -110,6 +110,8 @@ enum class Key
     Accent,
     SoundOffline,
     ShowHelp,
+    // [MIVO: Grammar]: the last unit the grammar reader showed.
+    GrammarUnit,
 
     Count
 };
@@ -131,6 +133,7 @@ namespace table {
 inline constexpr std::u16string_view kSecurity = u"Security";
 inline constexpr std::u16string_view kSettings = u"Settings";
 inline constexpr std::u16string_view kPreferences = u"Preferences";
+inline constexpr std::u16string_view kGrammar = u"MIVO: Grammar";
 // Window coordinates and sizes: X11 keeps them in 16 bits.
 inline constexpr int kCoordinateMin = -32768;
 inline constexpr int kCoordinateMax = 32767;
@@ -220,6 +223,9 @@ inline constexpr KeySpec kKeyTable[] = {
     {Key::Accent,        table::kPreferences, u"Accent",        Type::Text,   u""},
     {Key::SoundOffline,  table::kPreferences, u"SoundOffline",  Type::Bool,   u"False"},
     {Key::ShowHelp,      table::kPreferences, u"ShowHelp",      Type::Bool,   u"True"},
+
+    // The title of the first unit of the shipped course (data/grammar/unit1.html).
+    {Key::GrammarUnit, table::kGrammar, u"Unit", Type::Text, u"Unit 1. PRESENT CONTINUOUS"},
 };
 // clang-format on
 

@@ -10,6 +10,8 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 namespace {
 
+constexpr QStringView kGrammarList = u"grammar.html";
+
 // Stands for an apostrophe in the argument of a keyword command.
 constexpr QStringView kKeywordApostrophe = u"xxx-xxx";
 
@@ -89,6 +91,8 @@ PageCommand parseWord(const QString& command)
 {
     const QString decoded = UnescapeApostrophes(command);
     if (!decoded.contains(u'|')) {
+        if (decoded == kGrammarList)
+            return {PageCommandKind::GrammarList, QString(), QString(), WordLoad::ThroughFile};
         if (decoded.size() > 1 && decoded.endsWith(u'^'))
             return LearnedMarkCommand(PageCommandKind::HistoryLearned, decoded.chopped(1));
         if (decoded.size() >= 3 && decoded.startsWith(u'!'))
@@ -150,6 +154,8 @@ QString PageCommandKeyword(PageCommandKind kind)
 
 QString FormatPageCommand(const PageCommand& command, WordApostrophes apostrophes)
 {
+    if (command.kind == PageCommandKind::GrammarList)
+        return kGrammarList.toString();
     if (command.kind == PageCommandKind::Word || command.kind == PageCommandKind::HistoryLearned ||
         command.kind == PageCommandKind::CommonLearned) {
         QString text;

@@ -9,6 +9,7 @@
 //
 // Word commands: "word|dictionary" and a load suffix: "-" from memory, "+" keep
 // the window's load choice (grammar units), none through the page file.
+// "grammar.html" asks for the list of grammar units.
 // Keyword commands: a keyword ("mivo_play", "mivo_my_voc", ...), for some kinds
 // followed by "|" and a word (the table in pageCommand.cpp).
 //
@@ -25,6 +26,7 @@ enum class PageCommandKind
     Word,
     HistoryLearned,   // word^: the word's history rows become learned
     CommonLearned,    // !word: learned as a core-vocabulary word (two characters or more)
+    GrammarList,      // grammar.html: the list of grammar units
     Play,             // mivo_play|word
     Stop,             // mivo_stop
     PlayAll,          // mivo_play_all

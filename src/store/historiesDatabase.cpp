@@ -163,7 +163,16 @@ qint64 THistoriesDatabase::AddHistory(const THistoryRec& rec, Dialogs& dialogs)
     // Exhaustive searches and grammar pages are not words to come back to.
     if (rec.title.contains(u":v"_s) || rec.dic_name == u"grammar"_s)
         return 0;
+    return insertRow(rec, dialogs);
+}
 
+qint64 THistoriesDatabase::AddGrammarHistory(const THistoryRec& rec, Dialogs& dialogs)
+{
+    return insertRow(rec, dialogs);
+}
+
+qint64 THistoriesDatabase::insertRow(const THistoryRec& rec, Dialogs& dialogs)
+{
     QString maxId;
     try {
         maxId = QueryValue(kMaxIdQuery);

@@ -40,6 +40,9 @@ public:
     // reported once on the status badge until a row is written again. The
     // store is closed after the insert.
     qint64 AddHistory(const THistoryRec& rec, Dialogs& dialogs);
+    // AddHistory for a unit the grammar reader showed: recorded whatever its
+    // dictionary, so the units read show in the history browser.
+    qint64 AddGrammarHistory(const THistoryRec& rec, Dialogs& dialogs);
 
     // A missing, empty or unreadable (damaged, keyed otherwise) history file is
     // renamed to history.dat.damaged-<time> (never deleted) and replaced by the
@@ -86,6 +89,7 @@ public:
 private:
     bool renewFile(Dialogs& dialogs, bool onBadge);
     void reportWriteFailure(Dialogs& dialogs, const StoreError& error);
+    qint64 insertRow(const THistoryRec& rec, Dialogs& dialogs);
     void lookUpRow(TNodesDatabase& nodes, const QString& title, const QString& dicName,
                    TNodeRec& entry);
 

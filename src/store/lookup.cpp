@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -134,21 +135,23 @@ QString PreviousTitle(TNodesDatabase& db, const QString& name, qint32 nid)
     return titleByNid(db, name, qint64(nid) - 1);
 }
 
-bool GrammarPicture(TNodesDatabase& db, qint32 nid)
+QByteArray GrammarPictureData(TNodesDatabase& db, qint32 nid)
 {
+    if (!db.EnsureAttached(u"grammar"_s))
+        return QByteArray();
     Statement st = db.Prepare(u"SELECT img FROM grammar.pix WHERE nid =  ?"_s);
     st.bindInt(1, nid);
-    const QString path = ProgramFolder() + u"themes/"_s + settings::Theme() + u"/grammar.gif"_s;
-    bool written = false;
-    while (st.step() == StepResult::Row) {
-        const QByteArray img = st.columnBlob(0);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        written = file.write(img) == img.size();
-        file.close();
-    }
-    return written;
+    return st.step() == StepResult::Row ? st.columnBlob(0) : QByteArray();
+}
+
+bool GrammarPicture(TNodesDatabase& db, qint32 nid)
+{
+    const QByteArray img = GrammarPictureData(db, nid);
+    if (img.isEmpty())
+        return false;
+    // A page showing the old picture never sees a half-written file.
+    QSaveFile file(ProgramFolder() + u"themes/"_s + settings::Theme() + u"/grammar.gif"_s);
+    return file.open(QIODevice::WriteOnly) && file.write(img) == img.size() && file.commit();
 }
 
 } // namespace mivo

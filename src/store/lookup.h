@@ -2,6 +2,7 @@
 
 #include "store/nodeRec.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace mivo {
@@ -32,9 +33,14 @@ bool HasHeadword(TNodesDatabase& db, const QString& word, const QString& name);
 QString NextTitle(TNodesDatabase& db, const QString& name, qint32 nid);
 QString PreviousTitle(TNodesDatabase& db, const QString& name, qint32 nid);
 
+// The picture of grammar lesson nid as stored; empty when the lesson has none
+// or the course is not installed.
+QByteArray GrammarPictureData(TNodesDatabase& db, qint32 nid);
+
 // Writes the picture of grammar lesson nid to the theme folder as grammar.gif,
-// replacing that file. True when a picture was written; false when the lesson
-// has none or the file cannot be written.
+// replacing that file at once (written aside, then renamed). True when a
+// picture was written; false when the lesson has none or the file cannot be
+// written.
 bool GrammarPicture(TNodesDatabase& db, qint32 nid);
 
 } // namespace mivo

@@ -47,6 +47,7 @@ data=$HOME/.local/share/mivo
 [ -f "$data/dic/history.dat" ] && [ ! -L "$data/dic/history.dat" ] || fail "history not seeded"
 [ -L "$data/dic/AVA.dic" ] || fail "the shipped dictionary is not linked"
 [ "$(stat -c %a "$data")" = 700 ] || fail "the user's folder is not private"
+[ -s "$data/help/huong-dan.txt" ] || fail "the help text is not in the user's folder"
 "$usr/bin/mivo-cli" lookup house | grep -q "^AVA: house" || fail "lookup from the package"
 
 # The desktop entry's command under X: type, Enter, the row lands in the user's history.

@@ -57,6 +57,7 @@ inline const QList<PageCommandCase>& PageCommandCases()
         {LearnedMarkCommand(K::HistoryLearned, u"go"_s), A::AsTheyAre, u"go^"_s},
         {LearnedMarkCommand(K::CommonLearned, u"go"_s), A::AsTheyAre, u"!go"_s},
         {LearnedMarkCommand(K::CommonLearned, u"don't"_s), A::Marker, u"!don11011980t"_s},
+        {KeywordCommand(K::GrammarList), A::AsTheyAre, u"grammar.html"_s},
         {KeywordCommand(K::Play, u"o'clock"_s), A::AsTheyAre, u"mivo_play|oxxx-xxxclock"_s},
         {KeywordCommand(K::Play, u"a|b-c+"_s), A::AsTheyAre, u"mivo_play|a|b-c+"_s},
         {KeywordCommand(K::Play), A::AsTheyAre, u"mivo_play|"_s},

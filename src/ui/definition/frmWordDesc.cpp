@@ -417,7 +417,10 @@ void TfrmWordDesc::Document_OnMouseClick(const QString& command)
     }
     if (parsed.word.isEmpty() || parsed.dictionary.isEmpty())
         return;
-    emit lookupRequested(parsed.word, parsed.dictionary);
+    if (parsed.load == WordLoad::KeepChoice)
+        emit grammarUnitRequested(parsed.word, parsed.dictionary);
+    else
+        emit lookupRequested(parsed.word, parsed.dictionary);
     m_input->clear();
 }
 

@@ -200,12 +200,15 @@ public:
 signals:
     // Every command a page sent through external.ShowURL while this window was visible.
     void pageCommand(const QString& command);
-    // A word command "word|dictionary" with "-" (from memory), "+" (grammar
-    // window) or nothing (load through the page file): look word up in
+    // A word command "word|dictionary" with "-" (from memory) or nothing
+    // (load through the page file): look word up in
     // dictionary ("Auto": all visible ones). The window's context() has its
     // result-list flag cleared and loadThroughFile set as the command asks.
     // Apostrophes written as "11011980" arrive decoded.
     void lookupRequested(const QString& word, const QString& dictionary);
+    // A word command with "+" (a grammar unit link): the grammar reader
+    // opens word of dictionary.
+    void grammarUnitRequested(const QString& word, const QString& dictionary);
     // external.HideURL: the main window runs an exhaustive search for word.
     void exhaustiveSearchRequested(const QString& word);
     // The page of the current display finished loading (after the highlight).

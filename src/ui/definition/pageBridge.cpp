@@ -8,32 +8,63 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace mivo {
 
-TMyExternal::TMyExternal(TfrmWordDesc& window) : QObject(&window), m_window(window) {}
+namespace {
+
+std::function<bool()>& grammarVisible()
+{
+    static std::function<bool()> visible;
+    return visible;
+}
+
+std::function<void(const QString&)>& grammarReceive()
+{
+    static std::function<void(const QString&)> receive;
+    return receive;
+}
+
+} // namespace
+
+TMyExternal::TMyExternal(TfrmWordDesc& window) : QObject(&window), m_window(&window) {}
+
+TMyExternal::TMyExternal(QObject* owner) : QObject(owner) {}
+
+void TMyExternal::setGrammarReceiver(std::function<bool()> visible,
+                                     std::function<void(const QString&)> receive)
+{
+    grammarVisible() = std::move(visible);
+    grammarReceive() = std::move(receive);
+}
 
 void TMyExternal::ShowURL(const QString& progId)
 {
-    // Commands from any definition window's page go to the main one, and only
-    // while it is on screen.
+    // Commands from any page go to the main definition window, and only while
+    // it is on screen; then to the grammar reader while that is.
     TfrmWordDesc* main = TfrmWordDesc::mainWindow();
     if (main && main->isVisible())
         main->Document_OnMouseClick(progId);
+    if (grammarVisible() && grammarReceive() && grammarVisible()())
+        grammarReceive()(progId);
 }
 
 void TMyExternal::HideURL()
 {
     if (TfrmWordDesc* main = TfrmWordDesc::mainWindow())
         main->HideURL();
-    else
-        m_window.HideURL();
+    else if (m_window)
+        m_window->HideURL();
 }
 
 QString TMyExternal::GetPrecis(const QString& progId)
 {
-    return m_window.GetPrecis(progId);
+    Q_UNUSED(progId);
+    // Nothing in the program fills the list.
+    return QString();
 }
 
 QString PageBridgeScript()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QWebChannel;
 class QWebEnginePage;
 
@@ -19,6 +21,14 @@ class TMyExternal : public QObject
 
 public:
     explicit TMyExternal(TfrmWordDesc& window);
+    // For a page of another window (the grammar reader): HideURL and
+    // GetPrecis go to the main definition window.
+    explicit TMyExternal(QObject* owner);
+
+    // The grammar reader takes every page command too, after the main
+    // definition window, while visible() holds. One reader per program.
+    static void setGrammarReceiver(std::function<bool()> visible,
+                                   std::function<void(const QString&)> receive);
 
     // The page command channel.
     Q_INVOKABLE void ShowURL(const QString& progId);
@@ -28,7 +38,7 @@ public:
     Q_INVOKABLE QString GetPrecis(const QString& progId);
 
 private:
-    TfrmWordDesc& m_window;
+    TfrmWordDesc* m_window = nullptr;
 };
 
 // The script injected at document creation into the main world of every page:

@@ -9,6 +9,7 @@
 #include "ui/browse/frmHistory.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/widgetPlacement.h"
+#include "ui/grammar/frmGrammar.h"
 #include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
@@ -103,6 +104,8 @@ TMainForm::~TMainForm()
     delete m_addWord;
     delete m_dictManager;
     delete m_history;
+    delete m_grammar;
+    delete m_help;
     delete m_extra;
     delete m_translation;
     delete m_desc;
@@ -183,6 +186,7 @@ void TMainForm::connectDefinitionWindow()
                 Lookup({.text = word, .dictionary = dictionary});
             });
     connect(m_desc, &TfrmWordDesc::pageCommand, this, &TMainForm::handlePageCommand);
+    connect(m_desc, &TfrmWordDesc::grammarUnitRequested, this, &TMainForm::openGrammarUnit);
     connect(m_desc, &TfrmWordDesc::exhaustiveSearchRequested, this,
             [this](const QString& word) { Lookup({.text = word, .fullText = true}); });
     m_desc->setMainInputText([this] { return m_q->text(); });

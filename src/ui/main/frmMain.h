@@ -28,7 +28,9 @@ class Stores;
 class SuggestionList;
 class TAddWordForm;
 class TDMForm;
+class TFormHelp;
 class TFormHistory;
+class TGrammarForm;
 class TFormStatus;
 class TfrmWordDesc;
 
@@ -54,6 +56,10 @@ public:
     TfrmWordDesc* translationWindow();
     // The history browser; null until first opened.
     TFormHistory* historyWindow() const { return m_history; }
+    // The grammar reader; null until first opened.
+    TGrammarForm* grammarWindow() const { return m_grammar; }
+    // The help window last opened; null when none is open.
+    TFormHelp* helpWindow() const;
     // The dictionary manager; null until first opened.
     TDMForm* dictionaryManager() const { return m_dictManager; }
     // The word editor; null until first opened.
@@ -216,6 +222,14 @@ private:
     void mnuVocabularyClick();
     void mnuHistoryClick();
     void mnuManageClick();
+    // Grammar reader and help (frmMainGrammar.cpp).
+    void mnuGrammarClick();
+    void mnuHelpClick();
+    TGrammarForm* grammarForm();
+    // A unit link of a definition page ("title|grammar+").
+    void openGrammarUnit(const QString& title, const QString& dictionary);
+    // "grammar.html": the theme's unit list in the definition window (mode 4).
+    void showGrammarList();
     // "Thêm từ mới" / "Sửa từ" (the word shown, else the box's text).
     void openWordEditor(bool edit);
 
@@ -288,6 +302,8 @@ private:
     TfrmWordDesc* m_translation = nullptr;
     TfrmWordDesc* m_extra = nullptr;
     TFormHistory* m_history = nullptr;
+    TGrammarForm* m_grammar = nullptr;
+    QPointer<QWidget> m_help; // deletes itself when closed
     TDMForm* m_dictManager = nullptr;
     TAddWordForm* m_addWord = nullptr;
     QList<QPointer<QWidget>> m_listWindows;     // open list browsers

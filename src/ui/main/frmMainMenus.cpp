@@ -100,7 +100,9 @@ void TMainForm::buildPopupMenu()
     connect(history, &QAction::triggered, this, &TMainForm::mnuHistoryClick);
     m_popupMenu->addAction(u"Cấu hình..."_s)->setEnabled(false);
     m_popupMenu->addSeparator();
-    m_popupMenu->addAction(u"Ngữ pháp..."_s)->setEnabled(false);
+    QAction* grammar = m_popupMenu->addAction(u"Ngữ pháp..."_s);
+    grammar->setObjectName(u"mnuGrammar"_s);
+    connect(grammar, &QAction::triggered, this, &TMainForm::mnuGrammarClick);
     m_mnuKaraoke = m_popupMenu->addAction(u"Karaoke..."_s);
     m_mnuKaraoke->setObjectName(u"mnuKaraoke"_s);
     connect(m_mnuKaraoke, &QAction::triggered, this, &TMainForm::mnuKaraokeClick);
@@ -113,7 +115,9 @@ void TMainForm::buildPopupMenu()
     sounds->setObjectName(u"mnuDownloadSounds"_s);
     connect(sounds, &QAction::triggered, this, &TMainForm::mnuDownloadSoundsClick);
     m_popupMenu->addSeparator();
-    m_popupMenu->addAction(u"Hướng dẫn..."_s)->setEnabled(false);
+    QAction* guide = m_popupMenu->addAction(u"Hướng dẫn..."_s);
+    guide->setObjectName(u"mnuHelp"_s);
+    connect(guide, &QAction::triggered, this, &TMainForm::mnuHelpClick);
     QAction* quit = m_popupMenu->addAction(u"Đóng"_s);
     quit->setObjectName(u"mnuQuit"_s);
     connect(quit, &QAction::triggered, this, &QWidget::close);

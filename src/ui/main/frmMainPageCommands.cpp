@@ -65,6 +65,9 @@ void TMainForm::handlePageCommand(const QString& command)
         // "mivo_3000|a|b" opens the list without a search text.
         openCoreVocabulary(c.word.contains(u'|') ? QString() : c.word);
         break;
+    case PageCommandKind::GrammarList:
+        showGrammarList();
+        break;
     case PageCommandKind::SyncPravo:
         RunDrillSwitch(u"-k"_s);
         break;
