@@ -6,6 +6,7 @@
 #include "config/iniFile.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
+#include "config/transparency.h"
 #include "net/vendorService.h"
 #include "platform/autostartEntry.h"
 #include "store/catalogue.h"
@@ -13,6 +14,8 @@
 #include "store/lookup.h"
 #include "store/soundDatabase.h"
 #include "store/stores.h"
+#include "ui/definition/frmWordDesc.h"
+#include "ui/main/frmMain.h"
 #include "ui/prefs/frmColor.h"
 #include "ui/prefs/frmPref.h"
 #include "ui/prefs/prefSpinBox.h"
@@ -30,6 +33,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -39,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -643,6 +648,66 @@ TEST_F(PrefsWindowTest, ScreenshotsOfBothTabs)
                 ->isVisible());
         EXPECT_TRUE(form->grab().save(path));
     }
+}
+
+// The main window's menus and the helper's caption open the preferences;
+// a font size or transparency change reaches the windows that are open.
+TEST_F(PrefsWindowTest, TheMainWindowOpensThePreferencesAndFollowsThem)
+{
+    writeIni("[Preferences]\nFontSize=100\nFormAlpha=0\nShowInput=1\n");
+    test::copyFolder(QStringLiteral(MIVO_THEME_DIR), fx->programFolder() + u"themes/classic"_s);
+    TMainForm main(*stores, dialogs);
+    main.show();
+    ASSERT_TRUE(test::waitUntil([&] { return !main.FirstShowPending; }));
+    TfrmWordDesc* desc = main.definitionWindow();
+    QSignalSpy complete(desc, &TfrmWordDesc::documentComplete);
+    main.Lookup({.text = u"house"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return !complete.isEmpty(); }));
+    ASSERT_TRUE(desc->isVisible());
+
+    const auto menuAction = [&](const QString& name) {
+        QAction* action = main.findChild<QAction*>(name);
+        EXPECT_NE(action, nullptr) << name.toStdString();
+        return action;
+    };
+    struct Case
+    {
+        const char* how;
+        std::function<void()> open;
+        int tab;
+    };
+    const Case cases[] = {
+        {"helper caption", [&] { main.RunCommand(u"ConfigMivo"_s); }, TPrefForm::GeneralTab},
+        {"hotkey menu", [&] { menuAction(u"mnuHotkeyConfig"_s)->trigger(); }, TPrefForm::MiscTab},
+        {"main menu", [&] { menuAction(u"mnuConfig"_s)->trigger(); }, TPrefForm::GeneralTab},
+    };
+    TPrefForm* first = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.open();
+        TPrefForm* prefs = main.preferencesWindow();
+        ASSERT_NE(prefs, nullptr);
+        if (!first)
+            first = prefs;
+        EXPECT_EQ(prefs, first); // one window, reused
+        EXPECT_TRUE(prefs->isVisible());
+        EXPECT_EQ(prefs->findChild<QTabWidget*>(u"TabControl"_s)->currentIndex(), c.tab);
+    }
+    EXPECT_TRUE(dialogs.statuses.isEmpty());
+
+    auto* size = first->findChild<PrefSpinBox*>(u"EditFontSize"_s);
+    complete.clear();
+    clickArrow(size, true);
+    ASSERT_TRUE(test::waitUntil([&] { return !complete.isEmpty(); }));
+    EXPECT_TRUE(test::runScript(desc->browser()->page(),
+                                u"document.head.innerHTML.indexOf('font-size: 105%') >= 0"_s)
+                    .toBool());
+
+    auto* alpha = first->findChild<PrefSpinBox*>(u"EditFormAlpha"_s);
+    clickArrow(alpha, true);
+    clickArrow(alpha, true);
+    EXPECT_NEAR(main.windowOpacity(), TransparencyAlpha(20) / 255.0, 0.01);
+    EXPECT_EQ(stored(u"FormAlpha"_s), u"20"_s);
 }
 
 } // namespace

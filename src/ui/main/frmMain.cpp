@@ -11,6 +11,7 @@
 #include "ui/definition/widgetPlacement.h"
 #include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
+#include "ui/prefs/frmPref.h"
 #include "ui/prefs/frmStatus.h"
 #include "ui/suggestionList.h"
 
@@ -99,6 +100,7 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    delete m_prefs;
     delete m_addWord;
     delete m_dictManager;
     delete m_history;

@@ -29,6 +29,7 @@ class TAddWordForm;
 class TDMForm;
 class TFormHistory;
 class TFormStatus;
+class TPrefForm;
 class TfrmWordDesc;
 
 // The input box: a small borderless window with the edit `q`, the suggestion
@@ -60,6 +61,10 @@ public:
     // The pop-up for a second entry; null until first used.
     TfrmWordDesc* extraDefinitionWindow() const { return m_extra; }
     TFormStatus* statusBadge() const { return m_status; }
+    // The preferences window; null until first opened.
+    TPrefForm* preferencesWindow() const { return m_prefs; }
+    // Opens the preferences on tab (0 general, 1 hotkeys, reading and data folder).
+    void ShowPreferences(int tab);
     QMenu* dictionaryMenu() const { return m_mnuDict; }
     // The "Tra nhanh" switches for double click and selection.
     QAction* doubleClickSwitch() const { return m_mnuDoubleClick; }
@@ -291,6 +296,7 @@ private:
     bool m_translationFallbackNotFound = false; // a typed phrase: its not-found page
     bool m_translationPending = false;
     TFormStatus* m_status = nullptr;
+    TPrefForm* m_prefs = nullptr;
 
     QElapsedTimer m_clock;
     qint64 m_lastKeyTick = 0;
