@@ -1,5 +1,6 @@
 #include "fixtureBuilder.h"
 #include "recordingDialogs.h"
+#include "referenceServiceProcess.h"
 
 #include "config/colors.h"
 #include "config/dataDirectory.h"
@@ -43,12 +44,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace mivo;
+using mivo::test::ReferenceServiceProcess;
 
 namespace {
 
@@ -708,6 +711,63 @@ TEST_F(PrefsWindowTest, TheMainWindowOpensThePreferencesAndFollowsThem)
     clickArrow(alpha, true);
     EXPECT_NEAR(main.windowOpacity(), TransparencyAlpha(20) / 255.0, 0.01);
     EXPECT_EQ(stored(u"FormAlpha"_s), u"20"_s);
+}
+
+// The offline sound store from a real service on 127.0.0.1: progress while
+// it comes, then the box instead of the button; a failed download says so and
+// offers the button again.
+TEST_F(PrefsWindowTest, TheOfflineSoundDownloadShowsProgressAndEndsInTheCheckedBox)
+{
+    QTemporaryDir served;
+    const QByteArray store(2 * 1024 * 1024 + 5, 's');
+    QTemporaryDir empty;
+    ReferenceServiceProcess failing(empty.path());
+    ReferenceServiceProcess service(served.path());
+    {
+        QFile f(served.filePath(u"mivo_us.snd"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(store);
+    }
+    const QString target = SoundFileName(u"us"_s);
+    writeIni("[Settings]\nServiceUrl=" + failing.base().toUtf8() + "\n");
+    open(TPrefForm::GeneralTab);
+    auto* download = control<QPushButton>(u"btnDownloadSoundUS"_s);
+    auto* offline = control<QCheckBox>(u"CheckBoxSoundOffline"_s);
+    auto* bar = control<QProgressBar>(u"ProgressBar1"_s);
+    QSignalSpy downloaded(form.get(), &TPrefForm::soundStoreDownloaded);
+
+    click(download);
+    EXPECT_FALSE(download->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    ASSERT_TRUE(test::waitUntil([&] { return !dialogs.messages.isEmpty(); }));
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(
+        dialogs.messages[0].text.startsWith(u"Có lỗi xảy ra trong quá trình Download âm thanh."_s));
+    EXPECT_TRUE(download->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(downloaded.size(), 0);
+
+    writeIni("[Settings]\nServiceUrl=" + service.base().toUtf8() + "\n");
+    int highest = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar,
+                     [&](int v) { highest = std::max(highest, v); });
+    click(download);
+    ASSERT_TRUE(test::waitUntil([&] { return downloaded.size() == 1; }));
+    EXPECT_EQ(highest, 100);
+    EXPECT_EQ(control<QLabel>(u"LabelPercentDownload"_s)->text(), u"2/2MB"_s);
+    ASSERT_FALSE(dialogs.statuses.isEmpty());
+    EXPECT_EQ(dialogs.statuses.last().text, u"Đã tải xong âm thanh!"_s);
+    EXPECT_EQ(dialogs.statuses.last().tone, StatusTone::Success);
+    EXPECT_FALSE(download->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(offline->isVisible());
+    EXPECT_TRUE(offline->isChecked());
+    EXPECT_TRUE(stores->soundsAvailable());
+    EXPECT_EQ(stored(u"SoundOffline"_s), u"-1"_s);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), store);
 }
 
 } // namespace
