@@ -165,6 +165,7 @@ QWidget* TPrefForm::buildGeneralPanel()
     color->setIcon(colorSwatch());
     color->setToolTip(u"Đổi màu sắc"_s);
     connect(color, &QToolButton::clicked, this, &TPrefForm::ImageChangeColorClick);
+    connect(this, &TPrefForm::colorsChanged, color, [color] { color->setIcon(colorSwatch()); });
     form->addRow(new QLabel(u"Màu sắc:"_s, panel), color);
 
     const QString suggestHint = u"Gõ vài chữ rồi chờ chút xíu, Mivo sẽ gợi ý từ cần tìm cho bạn."_s;

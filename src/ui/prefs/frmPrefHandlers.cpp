@@ -18,9 +18,11 @@
 #include "ui/prefs/frmPref.h"
 #include "ui/prefs/prefSpinBox.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,13 +222,26 @@ void TPrefForm::BtnDataDirClick()
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     show();
     MoveDataOutcome outcome;
+    bool busy = false;
     try {
-        outcome = MoveDataDirectory(m_dialogs, ScannedDicFiles(),
-                                    [this] { m_stores.ReopenStores(m_dialogs); });
+        outcome = MoveDataDirectory(
+            m_dialogs, ScannedDicFiles(), [this] { m_stores.ReopenStores(m_dialogs); },
+            [&busy](const QString& from, const QString& to) {
+                if (!busy) {
+                    busy = true;
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                }
+                // The notice badge and the windows are drawn between files;
+                // the user's clicks wait until the move is over.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                return QFile::copy(from, to);
+            });
     } catch (const SettingsWriteError& e) {
         ReportError(e);
         m_dialogs.showMessage(MessageKind::Error, writeFailureText());
     }
+    if (busy)
+        QApplication::restoreOverrideCursor();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
     m_editDataDir->setText(outcome.moved ? outcome.chosenFolder : GetDataDirectory());
