@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 namespace {
 
-struct RowSpec
+struct ColorRow
 {
     const char16_t* label;
     const char16_t* panelName;
@@ -34,7 +34,7 @@ struct RowSpec
     bool settings::DisplaySettings::*heldBold;
 };
 
-const RowSpec kRows[] = {
+const ColorRow kRows[] = {
     {u"Màu của nghĩa:", u"PanelMeaningColor", u"chkBoxMeaningBold", settings::Key::MeaningColor,
      &settings::SetMeaningColor, &settings::SetMeaningBold,
      &settings::DisplaySettings::meaningBold},
@@ -87,10 +87,10 @@ TFormColor::TFormColor(Dialogs& dialogs, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (int row = 0; row < 3; ++row) {
-        const RowSpec& spec = kRows[row];
-        grid->addWidget(new QLabel(QString::fromUtf16(spec.label), this), row, 0);
+        const ColorRow& info = kRows[row];
+        grid->addWidget(new QLabel(QString::fromUtf16(info.label), this), row, 0);
         auto* panel = new QFrame(this);
-        panel->setObjectName(QString::fromUtf16(spec.panelName));
+        panel->setObjectName(QString::fromUtf16(info.panelName));
         panel->setFixedSize(60, 22);
         panel->setFrameShape(QFrame::Box);
         panel->setAutoFillBackground(true);
@@ -100,7 +100,7 @@ TFormColor::TFormColor(Dialogs& dialogs, QWidget* owner)
         m_panels[row] = panel;
         grid->addWidget(panel, row, 1);
         auto* bold = new QCheckBox(u"Chữ đậm"_s, this);
-        bold->setObjectName(QString::fromUtf16(spec.boxName));
+        bold->setObjectName(QString::fromUtf16(info.boxName));
         connect(bold, &QCheckBox::clicked, this,
                 [this, row](bool on) { boldClick(static_cast<Row>(row), on); });
         m_bold[row] = bold;
