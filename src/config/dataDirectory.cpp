@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -41,6 +42,26 @@ QString withMivoFolder(const QString& folder)
 QString fileName(const QString& relativePath)
 {
     return relativePath.mid(relativePath.lastIndexOf(u'/') + 1);
+}
+
+bool occupied(const QString& path)
+{
+    // A dangling link still holds the name.
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The folder with links resolved as far as it exists, ending with '/'.
+QString realFolder(const QString& folder)
+{
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    QString rest;
+    while (!QFileInfo::exists(path) && path.size() > 1) {
+        rest = path.mid(path.lastIndexOf(u'/')) + rest;
+        path = QFileInfo(path).path();
+    }
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return withSlash((real.isEmpty() ? path : real) + rest);
 }
 
 } // namespace
@@ -122,7 +143,8 @@ StartupPaths CheckDataDirectoryAtStartup(Dialogs& dialogs)
 }
 
 MoveDataOutcome MoveDataDirectory(Dialogs& dialogs, const QStringList& dicFiles,
-                                  const std::function<void()>& reopenStores)
+                                  const std::function<void()>& reopenStores,
+                                  const DataFileCopy& copyFile)
 {
     MoveDataOutcome outcome;
     const QString chosen = dialogs.chooseFolder(u"Select directory:"_s);
@@ -131,26 +153,66 @@ MoveDataOutcome MoveDataDirectory(Dialogs& dialogs, const QStringList& dicFiles,
 
     const QString old = GetDataDirectory();
     const QString target = withMivoFolder(chosen) + u"dic"_s;
-    // Only an exact match of the text stops here; choosing the current folder
-    // in another spelling goes on, and the copies below then find every file
-    // already present and leave it alone.
     if (old == chosen)
         return outcome;
+
+    // Another spelling of the current folder, or a link to it: nothing to move.
+    const QString oldReal = realFolder(old);
+    const QString newReal = realFolder(DataDirectoryFor(chosen));
+    if (newReal == oldReal) {
+        dialogs.showStatus(u"Dữ liệu đang được lưu ở thư mục này rồi: "_s + chosen,
+                           StatusTone::Warning);
+        return outcome;
+    }
+    // Inside the current data folder a synchronised copy would hold itself.
+    if (newReal.startsWith(oldReal) && !SameFolder(chosen, ProgramFolder())) {
+        dialogs.showMessage(MessageKind::Warning,
+                            u"Không thể lưu dữ liệu vào một thư mục con của thư mục dữ liệu "
+                            u"hiện tại ("_s +
+                                old + u").\nVui lòng chọn thư mục khác."_s);
+        return outcome;
+    }
+
+    if (!SameFolder(chosen, ProgramFolder())) {
+        const QString refusal = u"\nDữ liệu vẫn được lưu ở: "_s + old;
+        if (!QDir().mkpath(target) || !QFileInfo(target).isWritable()) {
+            dialogs.showMessage(MessageKind::Error,
+                                u"Không thể tạo thư mục "_s + target +
+                                    u".\nVui lòng chọn thư mục có quyền ghi."_s + refusal);
+            return outcome;
+        }
+        dialogs.showStatus(u"Đang chuyển dữ liệu. Vui lòng đợi..."_s, StatusTone::Notice);
+        QStringList relatives = dicFiles;
+        relatives << u"dic/mivo.dic"_s << u"dic/history.dat"_s << u"dic/Vocabulary.dat"_s
+                  << u"dic/Learned.dat"_s;
+        QStringList copied;
+        for (const QString& relative : std::as_const(relatives)) {
+            const QString from = old + relative;
+            const QString to = target + u'/' + fileName(relative);
+            // What is already there is kept; a file that does not exist has nothing to move.
+            if (occupied(to) || !QFileInfo(from).isFile())
+                continue;
+            const bool ok = copyFile ? copyFile(from, to) : QFile::copy(from, to);
+            if (!ok) {
+                QFile::remove(to); // a copier that left a piece behind
+                for (const QString& done : std::as_const(copied))
+                    QFile::remove(done);
+                WriteLog(u"Data folder move: cannot copy "_s + from + u" to "_s + to);
+                dialogs.showMessage(MessageKind::Error,
+                                    u"Không thể chép "_s + fileName(relative) + u" sang "_s +
+                                        target +
+                                        u" (ổ đĩa đầy hoặc không có quyền ghi).\n"
+                                        u"Không có tệp nào bị mất."_s +
+                                        refusal);
+                return outcome;
+            }
+            copied << to;
+        }
+    }
 
     outcome.chosenFolder = chosen;
     SetDataDirectory(chosen);
     outcome.moved = true;
-
-    if (!SameFolder(chosen, ProgramFolder())) {
-        QDir().mkpath(target);
-        dialogs.showStatus(u"Đang chuyển dữ liệu. Vui lòng đợi..."_s, StatusTone::Notice);
-        for (const QString& relative : dicFiles)
-            CopyIfAbsent(old + relative, target + u'/' + fileName(relative));
-        for (const QString& relative : {u"dic/mivo.dic"_s, u"dic/history.dat"_s,
-                                        u"dic/Vocabulary.dat"_s, u"dic/Learned.dat"_s}) {
-            CopyIfAbsent(old + relative, target + u'/' + fileName(relative));
-        }
-    }
 
     try {
         reopenStores();

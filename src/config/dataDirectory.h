@@ -43,17 +43,27 @@ StartupPaths CheckDataDirectoryAtStartup(Dialogs& dialogs);
 
 struct MoveDataOutcome
 {
-    bool moved = false;    // false when the user cancelled or chose the same folder
+    bool moved = false;    // false when the user cancelled, or the move was refused or failed
     QString chosenFolder;  // what the data-folder field shows afterwards; empty: unchanged
     bool reopened = false; // the stores reopened on the new folder
 };
+
+// Copies one file; false when the copy did not complete (nothing is left at
+// to then). The default is QFile::copy, which writes beside the destination
+// and renames only a complete copy.
+using DataFileCopy = std::function<bool(const QString& from, const QString& to)>;
 
 // The data-folder move of the preferences window. dicFiles are the scanned
 // catalogue files ("dic/NAME.dic"); reopenStores closes and reopens the stores
 // on the new data directory and throws on failure, which ends in the restart
 // message. Files are copied, never moved, and never over an existing file.
+// The move is refused, with a message and nothing changed, when the new data
+// directory is the current one or lies inside it, when its folder cannot be
+// created, or when any copy fails (the copies made by this attempt are
+// removed again); DataDir changes only once every file is in place.
 // Throws SettingsWriteError when DataDir cannot be written.
 MoveDataOutcome MoveDataDirectory(Dialogs& dialogs, const QStringList& dicFiles,
-                                  const std::function<void()>& reopenStores);
+                                  const std::function<void()>& reopenStores,
+                                  const DataFileCopy& copyFile = {});
 
 } // namespace mivo

@@ -12,6 +12,7 @@
 #include "ui/grammar/frmGrammar.h"
 #include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
+#include "ui/prefs/frmPref.h"
 #include "ui/prefs/frmStatus.h"
 #include "ui/suggestionList.h"
 
@@ -101,6 +102,7 @@ TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 TMainForm::~TMainForm()
 {
     closeListWindows();
+    delete m_prefs;
     delete m_addWord;
     delete m_dictManager;
     delete m_history;

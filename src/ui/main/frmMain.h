@@ -32,6 +32,7 @@ class TFormHelp;
 class TFormHistory;
 class TGrammarForm;
 class TFormStatus;
+class TPrefForm;
 class TfrmWordDesc;
 
 // The input box: a small borderless window with the edit `q`, the suggestion
@@ -67,6 +68,10 @@ public:
     // The pop-up for a second entry; null until first used.
     TfrmWordDesc* extraDefinitionWindow() const { return m_extra; }
     TFormStatus* statusBadge() const { return m_status; }
+    // The preferences window; null until first opened.
+    TPrefForm* preferencesWindow() const { return m_prefs; }
+    // Opens the preferences on tab (0 general, 1 hotkeys, reading and data folder).
+    void ShowPreferences(int tab);
     QMenu* dictionaryMenu() const { return m_mnuDict; }
     // The "Tra nhanh" switches for double click and selection.
     QAction* doubleClickSwitch() const { return m_mnuDoubleClick; }
@@ -325,6 +330,7 @@ private:
     bool m_translationFallbackNotFound = false; // a typed phrase: its not-found page
     bool m_translationPending = false;
     TFormStatus* m_status = nullptr;
+    TPrefForm* m_prefs = nullptr;
 
     QElapsedTimer m_clock;
     qint64 m_lastKeyTick = 0;

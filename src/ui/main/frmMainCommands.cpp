@@ -103,7 +103,7 @@ void TMainForm::RunCommand(const QString& caption)
             CapturedText();
             notAvailable(u"Cửa sổ dịch nhanh"_s);
         } else if (caption == u"ConfigMivo"_s) {
-            notAvailable(u"Cửa sổ cấu hình"_s);
+            ShowPreferences(0);
         } else if (caption == u"Google"_s) {
             const QString text = CapturedText();
             m_dialogs.showMessage(MessageKind::Information,

@@ -84,8 +84,9 @@ void TMainForm::buildPopupMenu()
     m_mnuQuickRead = addSwitch(m_mnuHotkeys, u"Đọc ngay (Bôi là đọc) "_s, settings::QuickRead(),
                                &settings::SetQuickRead, restart);
     m_mnuHotkeys->addSeparator();
-    // No window of this program edits the hotkeys: disabled, not silent.
-    m_mnuHotkeys->addAction(u"Cấu hình phím nóng..."_s)->setEnabled(false);
+    QAction* hotkeys = m_mnuHotkeys->addAction(u"Cấu hình phím nóng..."_s);
+    hotkeys->setObjectName(u"mnuHotkeyConfig"_s);
+    connect(hotkeys, &QAction::triggered, this, [this] { ShowPreferences(1); });
     QAction* help = m_mnuHotkeys->addAction(u"Hướng dẫn tra nhanh..."_s);
     connect(help, &QAction::triggered, this,
             [this] { openAddress(VendorService::FromSettings().quickSearchHelpUrl()); });
@@ -98,7 +99,9 @@ void TMainForm::buildPopupMenu()
     QAction* history = m_popupMenu->addAction(u"Lịch sử..."_s);
     history->setObjectName(u"mnuHistory"_s);
     connect(history, &QAction::triggered, this, &TMainForm::mnuHistoryClick);
-    m_popupMenu->addAction(u"Cấu hình..."_s)->setEnabled(false);
+    QAction* preferences = m_popupMenu->addAction(u"Cấu hình..."_s);
+    preferences->setObjectName(u"mnuConfig"_s);
+    connect(preferences, &QAction::triggered, this, [this] { ShowPreferences(0); });
     m_popupMenu->addSeparator();
     QAction* grammar = m_popupMenu->addAction(u"Ngữ pháp..."_s);
     grammar->setObjectName(u"mnuGrammar"_s);

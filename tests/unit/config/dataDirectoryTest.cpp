@@ -6,6 +6,16 @@
 #include "config/settings.h"
 #include "recordingDialogs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -235,22 +245,130 @@ TEST_F(MoveDataTest, ChoosingTheProgramFolderCopiesNothing)
     EXPECT_EQ(dialogs.statuses[0].tone, StatusTone::Success);
 }
 
-TEST_F(MoveDataTest, SameTextStopsAnotherSpellingOfTheSameFolderLosesNothing)
+TEST_F(MoveDataTest, TheCurrentFolderInAnySpellingIsNotAMove)
 {
     const QString current = other() + u"Mivo/"_s;
     fill(current, kUserFiles);
     SetDataDirectory(other());
+    ASSERT_TRUE(QFile::link(other().chopped(1), other().chopped(1) + u"-link"_s));
 
-    EXPECT_FALSE(move(current).moved);
-    EXPECT_EQ(reopened, 0);
-
-    const MoveDataOutcome outcome = move(other().chopped(1));
-    EXPECT_TRUE(outcome.moved);
-    EXPECT_EQ(reopened, 1);
-    EXPECT_EQ(GetDataDirectory(), current);
+    const QString spellings[] = {current, other().chopped(1), other().chopped(1) + u"-link"_s};
+    for (const QString& choice : spellings) {
+        SCOPED_TRACE(choice.toStdString());
+        dialogs.statuses.clear();
+        EXPECT_FALSE(move(choice).moved);
+        EXPECT_EQ(reopened, 0);
+        EXPECT_EQ(GetDataDirectory(), current);
+        EXPECT_EQ(settings::DataDir(), other());
+    }
     for (const QString& file : kUserFiles)
         EXPECT_EQ(readBytes(current + file), (current + file).toUtf8());
     EXPECT_EQ(QDir(current + u"dic"_s).entryList(QDir::Files).size(), kUserFiles.size());
+    ASSERT_EQ(dialogs.statuses.size(), 1); // the last spelling
+    EXPECT_EQ(dialogs.statuses[0].tone, StatusTone::Warning);
+    EXPECT_TRUE(dialogs.statuses[0].text.startsWith(u"Dữ liệu đang được lưu ở thư mục này rồi"_s));
+}
+
+// Every refused or failed move: a message, the setting and the data directory
+// unchanged, the stores not touched, and the new folder holding exactly what
+// it held before.
+TEST_F(MoveDataTest, RefusedAndFailedMovesChangeNothing)
+{
+    fill(folder(), kUserFiles + dicFiles);
+    writeBytes(other() + u"full/Mivo/dic/history.dat"_s, "kept history");
+    struct Case
+    {
+        const char* name;
+        QString choice;
+        int failAtCopy; // 0: the real copy
+        MessageKind kind;
+        QString messageStart;
+        QStringList leftInTarget;
+    };
+    const Case cases[] = {
+        {"a folder no one can write",
+         u"/proc"_s,
+         0,
+         MessageKind::Error,
+         u"Không thể tạo thư mục /proc/Mivo/dic"_s,
+         {}},
+        {"below a plain file",
+         other() + u"plain.txt/sub"_s,
+         0,
+         MessageKind::Error,
+         u"Không thể tạo thư mục "_s,
+         {}},
+        {"inside the data folder",
+         folder() + u"dic/Sync"_s,
+         0,
+         MessageKind::Warning,
+         u"Không thể lưu dữ liệu vào một thư mục con"_s,
+         {}},
+        {"a copy fails half way",
+         other() + u"full"_s,
+         3,
+         MessageKind::Error,
+         u"Không thể chép "_s,
+         {u"history.dat"_s}},
+    };
+    writeBytes(other() + u"plain.txt"_s, "a file");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messages.clear();
+        int copies = 0;
+        dialogs.folderAnswer = c.choice;
+        const MoveDataOutcome outcome = MoveDataDirectory(
+            dialogs, dicFiles, [this] { ++reopened; },
+            [&](const QString& from, const QString& to) {
+                if (++copies == c.failAtCopy) {
+                    writeBytes(to, "half"); // what a full disk leaves
+                    return false;
+                }
+                return QFile::copy(from, to);
+            });
+        EXPECT_FALSE(outcome.moved);
+        EXPECT_TRUE(outcome.chosenFolder.isEmpty());
+        EXPECT_EQ(reopened, 0);
+        EXPECT_EQ(GetDataDirectory(), folder());
+        EXPECT_FALSE(QFileInfo::exists(SettingsFilePath()));
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0].kind, c.kind);
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith(c.messageStart))
+            << dialogs.messages[0].text.toStdString();
+        const QString target = c.choice + u"/Mivo/dic"_s;
+        EXPECT_EQ(QDir(target).entryList(QDir::Files), c.leftInTarget);
+    }
+    EXPECT_EQ(readBytes(other() + u"full/Mivo/dic/history.dat"_s), "kept history");
+    for (const QString& file : kUserFiles + dicFiles)
+        EXPECT_EQ(readBytes(folder() + file), (folder() + file).toUtf8());
+}
+
+// A real full disk: the copy runs in a child limited to a few bytes per file.
+TEST_F(MoveDataTest, AFullDiskLeavesNoPieceAndKeepsTheOldFolder)
+{
+    fill(folder(), kUserFiles + dicFiles);
+    writeBytes(folder() + u"dic/AVA.dic"_s, QByteArray(64 * 1024, 'x'));
+    const QString chosen = other() + u"Sync"_s;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dialogs.folderAnswer = chosen;
+        const MoveDataOutcome outcome = MoveDataDirectory(dialogs, dicFiles, [] {});
+        const bool refused = !outcome.moved && dialogs.messages.size() == 1 &&
+                             dialogs.messages[0].text.startsWith(u"Không thể chép AVA.dic"_s);
+        _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(QDir(chosen + u"/Mivo/dic"_s).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(SettingsFilePath()));
+    EXPECT_EQ(readBytes(folder() + u"dic/AVA.dic"_s), QByteArray(64 * 1024, 'x'));
 }
 
 TEST_F(MoveDataTest, FailedReopenAsksForARestart)
