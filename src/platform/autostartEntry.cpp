@@ -91,6 +91,14 @@ bool WriteAutostartEntry(const QString& helperExecutable, const QString& program
     return true;
 }
 
+bool AutostartEntryStarts(const QString& helperExecutable, const QString& programFolder)
+{
+    QFile file(AutostartEntryPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QString::fromUtf8(file.readAll()) == AutostartEntryText(helperExecutable, programFolder);
+}
+
 bool RemoveAutostartEntry(QString* error)
 {
     const QString path = AutostartEntryPath();

@@ -21,6 +21,9 @@ QString AutostartEntryText(const QString& helperExecutable, const QString& progr
 bool WriteAutostartEntry(const QString& helperExecutable, const QString& programFolder,
                          QString* error);
 
+// Whether the entry there starts this helper for this program folder.
+bool AutostartEntryStarts(const QString& helperExecutable, const QString& programFolder);
+
 // Removes the entry; a missing entry is not an error.
 bool RemoveAutostartEntry(QString* error);
 

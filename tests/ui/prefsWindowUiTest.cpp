@@ -183,7 +183,8 @@ TEST_F(PrefsWindowTest, HotkeyChoicesWriteTheirKeyAndRestartTheHelper)
 
 TEST_F(PrefsWindowTest, StartWithTheDesktopWritesAndRemovesTheAutostartEntry)
 {
-    writeIni("[Preferences]\nAutoStart=0\n");
+    // On by default, but nothing starts the program yet: the box says so.
+    writeIni("[Preferences]\nAutoStart=-1\n");
     open(TPrefForm::GeneralTab);
     auto* box = control<QCheckBox>(u"chkboxAutoStart"_s);
     ASSERT_NE(box, nullptr);
@@ -211,6 +212,7 @@ TEST_F(PrefsWindowTest, StartWithTheDesktopWritesAndRemovesTheAutostartEntry)
     qputenv("XDG_CONFIG_HOME", (fx->root() + u"blocker"_s).toUtf8());
     clickIndicator(box);
     EXPECT_EQ(stored(u"AutoStart"_s), u"-1"_s);
+    EXPECT_FALSE(box->isChecked());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text,
               u"Không thể tạo mục Autostart để Mivo khởi động cùng Linux!"_s);

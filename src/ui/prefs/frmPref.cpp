@@ -4,9 +4,11 @@
 #include "ui/prefs/frmPref.h"
 
 #include "config/dataDirectory.h"
+#include "config/programFolder.h"
 #include "config/settings.h"
 #include "config/settingsFileCheck.h"
 #include "net/httpClient.h"
+#include "platform/autostartEntry.h"
 #include "platform/dialogs.h"
 #include "ui/prefs/frmColor.h"
 #include "ui/prefs/prefSpinBox.h"
@@ -383,7 +385,9 @@ void TPrefForm::FillGeneral()
     m_editFormAlpha->setValue(settings::FormAlpha());
     m_editFormDescAlpha->setValue(settings::FormDescAlpha());
     m_editMultiSearchTimeBetween->setValue(settings::MultiSearchTimeBetween());
-    m_chkboxAutoStart->setChecked(settings::AutoStart());
+    // What happens at the next login, not the stored wish: the setting is on
+    // by default while no entry exists until the box is switched on here.
+    m_chkboxAutoStart->setChecked(AutostartEntryStarts(m_helperExecutable, ProgramFolder()));
     m_chkBoxUseGoogleTranslate->setChecked(settings::UseGoogleTranslate());
     m_chkBoxOptimizedMode->setChecked(settings::OptimizedMode());
     m_chkBoxMultiDisplayWord->setChecked(settings::MultiDisplayWord());

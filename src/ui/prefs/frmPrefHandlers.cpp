@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -124,12 +125,12 @@ void TPrefForm::hotkeyChosen(QButtonGroup* group, Key key, int value)
 
 void TPrefForm::chkboxAutoStartMouseDown()
 {
-    const bool on = !settings::AutoStart();
-    if (!write([&] { settings::SetAutoStart(on); })) {
-        m_chkboxAutoStart->setChecked(settings::AutoStart());
+    const bool on = !AutostartEntryStarts(m_helperExecutable, ProgramFolder());
+    const auto showEntry = qScopeGuard([this] {
+        m_chkboxAutoStart->setChecked(AutostartEntryStarts(m_helperExecutable, ProgramFolder()));
+    });
+    if (!write([&] { settings::SetAutoStart(on); }))
         return;
-    }
-    m_chkboxAutoStart->setChecked(on);
     QString error;
     if (on) {
         if (!WriteAutostartEntry(m_helperExecutable, ProgramFolder(), &error)) {
