@@ -12,6 +12,7 @@
 #include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
+#include "ui/quickview/frmQuickView.h"
 #include "ui/suggestionList.h"
 
 #include <QCloseEvent>
@@ -105,6 +106,7 @@ TMainForm::~TMainForm()
     delete m_extra;
     delete m_translation;
     delete m_desc;
+    delete m_quickView;
 }
 
 void TMainForm::buildControls()
@@ -448,6 +450,8 @@ TfrmWordDesc* TMainForm::translationWindow()
         connect(m_translation, &TfrmWordDesc::statusRequested, this, &TMainForm::ShowStatusTone);
         connect(m_translation, &TfrmWordDesc::documentComplete, this,
                 &TMainForm::translationPageLoaded);
+        connect(m_translation, &TfrmWordDesc::quickViewRequested, this,
+                &TMainForm::switchBackToQuickView);
     }
     return m_translation;
 }

@@ -28,8 +28,10 @@ class SuggestionList;
 class TAddWordForm;
 class TDMForm;
 class TFormHistory;
+class TFormQuickView;
 class TFormStatus;
 class TfrmWordDesc;
+class TVoices;
 
 // The input box: a small borderless window with the edit `q`, the suggestion
 // list `cb` and the main menu. Every lookup of the program goes through its
@@ -60,6 +62,12 @@ public:
     // The pop-up for a second entry; null until first used.
     TfrmWordDesc* extraDefinitionWindow() const { return m_extra; }
     TFormStatus* statusBadge() const { return m_status; }
+    // "MIVO Quick View"; null until first used ("Select" with MiniTranslate
+    // on, "Mini", "Read").
+    TFormQuickView* quickViewWindow() const { return m_quickView; }
+    // The program's speech engine, which the quick view reads with; none in
+    // most tests (the quick view then says it cannot read).
+    void setVoices(TVoices* voices) { m_voices = voices; }
     QMenu* dictionaryMenu() const { return m_mnuDict; }
     // The "Tra nhanh" switches for double click and selection.
     QAction* doubleClickSwitch() const { return m_mnuDoubleClick; }
@@ -83,6 +91,9 @@ public:
     // mode 3.
     void RunMultiLookup(const QString& passage);
     const QStringList& unknownWords() const { return m_unknownWords; }
+    // "Multi" and the quick view's "Tra Tất": a phrase goes to the multi-word
+    // page, a word is looked up; the box is emptied.
+    void MultiWordLookup(const QString& passage);
     // The phrase of the last Phrase outcome (also of a hidden lookup).
     QString PendingMultiWordText;
 
@@ -178,6 +189,10 @@ private:
     void showUnknownWords(const UnknownWords& found);
     MultiWordPageOptions multiWordOptions(bool vocabularyPage);
     TfrmWordDesc* desc();
+    // The quick view, created on first use (frmMainQuickView.cpp).
+    TFormQuickView* quickView();
+    // The translation window's switch-back: the quick view takes its text.
+    void switchBackToQuickView();
 
     void buildControls();
     void buildPopupMenu();
@@ -233,6 +248,8 @@ private:
     QString CapturedText();
     void notAvailable(const QString& what);
     void bringDefinitionToFront();
+    // "Read": the quick view reads text at once and shows it when visible.
+    void ReadCapturedText(const QString& captured);
     // "mivh" with a drill-program switch, when the drill program is installed.
     void RunDrillSwitch(const QString& argument);
     void restartHelper();
@@ -291,6 +308,8 @@ private:
     bool m_translationFallbackNotFound = false; // a typed phrase: its not-found page
     bool m_translationPending = false;
     TFormStatus* m_status = nullptr;
+    TFormQuickView* m_quickView = nullptr;
+    TVoices* m_voices = nullptr;
 
     QElapsedTimer m_clock;
     qint64 m_lastKeyTick = 0;

@@ -340,8 +340,7 @@ void TFormQuickView::applyPaneSwitches()
 {
     const bool showSource = settings::Display().showSource;
     const bool showMeaning = settings::Display().showMeaning;
-    m_panelSource->setVisible(showSource);
-    m_panelMeaning->setVisible(showMeaning);
+    // The panes as they were: a pane that comes back adds its height.
     const PaneSwitchResult r = ApplyPaneSwitches({.showSource = showSource,
                                                   .showMeaning = showMeaning,
                                                   .meaningPresent = !meaningAbsent(),
@@ -349,6 +348,8 @@ void TFormQuickView::applyPaneSwitches()
                                                   .sourceHeight = m_panelSource->height(),
                                                   .meaningHeight = m_panelMeaning->height(),
                                                   .storedHeight = settings::QuickViewHeight()});
+    m_panelSource->setVisible(showSource);
+    m_panelMeaning->setVisible(showMeaning);
     resizeByProgram(QSize(width(), r.windowHeight));
     if (const QScreen* screen = this->screen()) {
         m_placing = true;

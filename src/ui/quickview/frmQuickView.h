@@ -45,7 +45,7 @@ public:
     ~TFormQuickView() override;
 
     // Shows text (source and meaning), placed at QuickViewLeft/QuickViewTop.
-    void ShowInQuickView(const QString& text);
+    void ShowInQuickView(const QString& captured);
     // Translates text into the meaning label; false when there is no meaning.
     bool FillMeaning(const QString& text);
     // Source, switches and voice slots again; kept on screen.

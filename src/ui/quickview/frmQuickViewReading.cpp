@@ -92,8 +92,10 @@ void TFormQuickView::rewrapMeaning()
     m_labelMeaning->setToolTip(wrapped);
 }
 
-void TFormQuickView::ShowInQuickView(const QString& text)
+void TFormQuickView::ShowInQuickView(const QString& captured)
 {
+    // A captured text ends with a line break, which is no part of it.
+    const QString text = captured.trimmed();
     m_host.setTranslationSource(text);
     QString lines = text;
     lines.replace(u"\r\n"_s, u" <br/> "_s);
@@ -164,7 +166,8 @@ bool TFormQuickView::ReadQuickViewText()
     if (settings::MiniTranslate() || isActiveWindow()) {
         text = source;
         if (sourceVietnamese) {
-            text = m_meaning;
+            // The meaning as the service gave it, without the label's wrapping.
+            text = QString(m_meaning).replace(u"<br/>"_s, u"\n"_s).simplified();
             if (text.isEmpty()) {
                 if (settings::LoopRead() && !m_cachedTranslation.isEmpty())
                     text = m_cachedTranslation;
