@@ -194,7 +194,8 @@ TEST_F(QuickViewTest, AVietnameseSentenceGetsItsEnglishWrappedAndReadAloud)
     EXPECT_EQ(settings::QuickViewHeight(), 260);
 
     QDir().mkpath(QStringLiteral(MIVO_UI_SCREENSHOT_DIR));
-    EXPECT_TRUE(view->grab().save(QStringLiteral(MIVO_UI_SCREENSHOT_DIR) + u"/quick-view.png"_s));
+    EXPECT_TRUE(
+        view->grab().save(QStringLiteral(MIVO_UI_SCREENSHOT_DIR) + u"/quick-view-narrow.png"_s));
 
     if (!canSpeak())
         GTEST_SKIP() << "no flite voice or sound output: " << pulse->failure().toStdString();
@@ -281,6 +282,23 @@ TEST_F(QuickViewTest, ASpentBudgetShowsTheButtonAndSpeaksTheBudgetSentence)
     settings::SetVoice(1, QString());
 }
 
+// A new day (or a count taken back): the meaning is back, the button gone.
+TEST_F(QuickViewTest, TheButtonGoesWhenTranslationsAreAllowedAgain)
+{
+    settings::SetGoogleWords(TranslationClient::kDailyBudget);
+    capture(u"cảm ơn bạn"_s);
+    form->RunCommand(u"Select"_s);
+    TFormQuickView* view = form->quickViewWindow();
+    ASSERT_NE(view, nullptr);
+    auto* button = control<QPushButton>(view, u"btnGoogleTranslate"_s);
+    EXPECT_TRUE(button->isVisible());
+    settings::SetGoogleWords(0);
+    capture(u"cảm ơn bạn"_s);
+    form->RunCommand(u"Select"_s);
+    EXPECT_EQ(view->meaningText(), u"thank you"_s);
+    EXPECT_FALSE(button->isVisible());
+}
+
 TEST_F(QuickViewTest, NothingToReadOrNoVoiceGivesAWarning)
 {
     form->RunCommand(u"Mini"_s);
@@ -322,13 +340,64 @@ TEST_F(QuickViewTest, AHandResizeSurvivesANewWindow)
     view->resize(520, 340);
     ASSERT_TRUE(waitUntil([] { return settings::QuickViewHeight() == 340; }));
     EXPECT_EQ(settings::QuickViewWidth(), 520);
+    // A move that is not the program's (a drag) is remembered once it settles.
+    view->move(130, 90);
+    ASSERT_TRUE(waitUntil(
+        [] { return settings::QuickViewLeft() == 130 && settings::QuickViewTop() == 90; }));
     view.reset();
 
     view = std::make_unique<TFormQuickView>(voices.get(), host);
     view->ShowInQuickView(u"a new text"_s);
     ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
     EXPECT_EQ(view->size(), QSize(520, 340));
+    EXPECT_EQ(view->pos(), QPoint(130, 90));
     EXPECT_EQ(view->sourceText(), u"a new text"_s);
+    settings::SetQuickViewLeft(70);
+    settings::SetQuickViewTop(40);
+}
+
+// The tool row's images, clicked as a user would.
+TEST_F(QuickViewTest, TheWindowCommandsOfTheToolRow)
+{
+    form->RunCommand(u"Mini"_s);
+    TFormQuickView* view = form->quickViewWindow();
+    ASSERT_TRUE(view && view->isVisible());
+    const bool autoClose = settings::QuickViewAutoCloseEnabled();
+    const struct
+    {
+        const char* image;
+        std::function<bool()> done;
+        const char* nowShown;
+    } clicks[] = {
+        {"ImageMaximize", [view] { return view->isMaximized(); }, "ImageRestore"},
+        {"ImageRestore", [view] { return !view->isMaximized(); }, "ImageMaximize"},
+        {autoClose ? "ImageStop_Auto_Hide" : "ImageAuto_Hide",
+         [autoClose] { return settings::QuickViewAutoCloseEnabled() != autoClose; },
+         autoClose ? "ImageAuto_Hide" : "ImageStop_Auto_Hide"},
+        {autoClose ? "ImageAuto_Hide" : "ImageStop_Auto_Hide",
+         [autoClose] { return settings::QuickViewAutoCloseEnabled() == autoClose; },
+         autoClose ? "ImageStop_Auto_Hide" : "ImageAuto_Hide"},
+        {"ImageMinimize", [view] { return view->isMinimized(); }, nullptr},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.image);
+        auto* image = control<QLabel>(view, QString::fromLatin1(click.image));
+        ASSERT_NE(image, nullptr);
+        ASSERT_TRUE(image->isVisible());
+        QTest::mouseClick(image, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil(click.done));
+        if (click.nowShown) {
+            // The pair swaps: the other image takes this one's place.
+            EXPECT_TRUE(control<QLabel>(view, QString::fromLatin1(click.nowShown))->isVisible());
+            EXPECT_FALSE(image->isVisible());
+        }
+    }
+    // "Mini" brings a minimised window back; Esc closes it.
+    form->RunCommand(u"Mini"_s);
+    EXPECT_FALSE(view->isMinimized());
+    EXPECT_TRUE(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
 }
 
 // "Detect" right after a typed phrase went to translation keeps the window
@@ -369,6 +438,8 @@ TEST_F(QuickViewTest, SwitchingToTheTranslationWindowAndBack)
     TFormQuickView* view = form->quickViewWindow();
     ASSERT_TRUE(view && view->isVisible());
     EXPECT_EQ(view->meaningText(), u"hello"_s);
+    QDir().mkpath(QStringLiteral(MIVO_UI_SCREENSHOT_DIR));
+    EXPECT_TRUE(view->grab().save(QStringLiteral(MIVO_UI_SCREENSHOT_DIR) + u"/quick-view.png"_s));
 
     QTest::mouseClick(control<QLabel>(view, u"ImageSwitch"_s), Qt::LeftButton);
     TfrmWordDesc* translation = form->translationWindow();

@@ -168,7 +168,6 @@ private:
     QString m_cachedTranslation;
     bool m_programResizing = false;
     bool m_firstResizeSeen = false;
-    bool m_budgetExhausted = false;
     int m_currentSlot = 0;  // CurrentVoiceSlot
     int m_speakingSlot = 0; // the slot whose reading is on
     QString m_meaning;      // the translation before wrapping

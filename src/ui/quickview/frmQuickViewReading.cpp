@@ -68,10 +68,8 @@ bool TFormQuickView::FillMeaning(const QString& text)
     QString query = text;
     query.replace(u'’', u'\'');
     const TranslationResult r = m_translator->TranslateText(query);
-    if (r.status == TranslationStatus::BudgetSpent) {
-        m_budgetExhausted = true;
-        m_btnGoogleTranslate->show();
-    }
+    // The web translation is the way on while today's characters are spent.
+    m_btnGoogleTranslate->setVisible(r.status == TranslationStatus::BudgetSpent);
     // Refusals and failures leave the meaning empty: only the source shows.
     if (!r.ok() || r.text.trimmed().isEmpty())
         return false;
@@ -150,7 +148,6 @@ QString TFormQuickView::translationToRead(const QString& text)
 {
     const TranslationResult r = m_translator->TranslateText(text);
     if (r.status == TranslationStatus::BudgetSpent) {
-        m_budgetExhausted = true;
         m_btnGoogleTranslate->show();
         return kBudgetSentence;
     }
