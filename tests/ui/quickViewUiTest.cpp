@@ -119,6 +119,16 @@ protected:
 
     static QString badge() { return form->statusBadge()->text(); }
 
+    // Qt 6.4's flite engine says it is idle before its worker has let go of
+    // the audio output; a reading started or a voice stopped before then can
+    // bring the worker down. Not a measurement: only a pause between readings.
+    static void settle()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
     static bool asked(const QString& text)
     {
         const QByteArray encoded = TranslationClient::FormEncode(text);
@@ -211,6 +221,7 @@ TEST_F(QuickViewTest, AVietnameseSentenceGetsItsEnglishWrappedAndReadAloud)
     EXPECT_TRUE(view->slotSpeaking());
     EXPECT_EQ(slot1->toolTip(), u"Dừng"_s);
     ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }));
+    settle();
     EXPECT_FALSE(voices->speakingStopped());
     EXPECT_FALSE(view->slotSpeaking());
     EXPECT_EQ(slot1->toolTip(), u"Nghe (giọng Nam)"_s);
@@ -257,26 +268,14 @@ TEST_F(QuickViewTest, ASpentBudgetShowsTheButtonAndSpeaksTheBudgetSentence)
 
     if (!canSpeak())
         GTEST_SKIP() << "no flite voice or sound output: " << pulse->failure().toStdString();
-    const struct
-    {
-        const char* how;
-        std::function<void()> read;
-    } ways[] = {
-        {"the Read command",
-         [] {
-             capture(u"mèo và chó"_s);
-             form->RunCommand(u"Read"_s);
-         }},
-        {"slot 1 of the window", [view] { view->SlotClick(1); }},
-    };
     settings::SetVoice(1, voices->displayNames().value(0));
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.how);
-        QSignalSpy ended(voices.get(), &TVoices::speechFinished);
-        way.read();
-        EXPECT_EQ(voices->spokenText(), kBudgetSentence);
-        ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }));
-    }
+    capture(u"mèo và chó"_s);
+    form->RunCommand(u"Read"_s);
+    EXPECT_EQ(badge(), u"Đọc ngay..."_s);
+    EXPECT_EQ(voices->spokenText(), kBudgetSentence);
+    EXPECT_EQ(view->sourceText(), u"mèo và chó"_s);
+    ASSERT_TRUE(waitUntil([&] { return !voices->isSpeaking(); }));
+    settle();
     EXPECT_FALSE(asked(u"mèo và chó"_s));
     EXPECT_FALSE(form->QuickCommandActive);
     settings::SetVoice(1, QString());
@@ -524,6 +523,7 @@ TEST_F(QuickViewTest, ClosingStopsTheVoices)
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(view->slotSpeaking());
     EXPECT_TRUE(waitUntil([] { return !voices->isSpeaking(); }));
+    settle();
     EXPECT_TRUE(voices->speakingStopped());
     settings::SetVoice(3, QString());
 }

@@ -313,7 +313,7 @@ void TFormQuickView::refreshVoiceSlots()
 void TFormQuickView::buildVoiceMenu()
 {
     m_popupVoice->clear();
-    // The preferences window is not part of this program: no entry that does nothing.
+    // No preferences window to open from here: disabled rather than silent.
     QAction* configure = m_popupVoice->addAction(u"Cấu hình..."_s);
     configure->setEnabled(false);
     m_popupVoice->addSeparator();
