@@ -24,6 +24,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -320,6 +321,41 @@ TEST_F(QuickViewTest, NothingToReadOrNoVoiceGivesAWarning)
         EXPECT_FALSE(view->slotSpeaking());
     }
     settings::SetVoice(2, QString());
+}
+
+// The drop-down of a slot lists every installed voice; choosing one binds it
+// to the slot and shows its name and accent.
+TEST_F(QuickViewTest, TheVoiceMenuBindsAVoiceToTheSlot)
+{
+    form->RunCommand(u"Mini"_s);
+    TFormQuickView* view = form->quickViewWindow();
+    ASSERT_TRUE(view && view->isVisible());
+    view->setSourceText(QString()); // nothing to read once chosen
+    QTest::mouseClick(control<QLabel>(view, u"ImageDropDown03"_s), Qt::LeftButton);
+    auto* menu = control<QMenu>(view, u"PopupVoice"_s);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(view->currentVoiceSlot(), 3);
+    QStringList captions;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            captions.append(action->text());
+    const QStringList names = voices->displayNames();
+    EXPECT_EQ(captions, QStringList{u"Cấu hình..."_s} + names +
+                            QStringList{u"Hướng dẫn thêm giọng đọc..."_s});
+    EXPECT_FALSE(menu->actions().first()->isEnabled()) << "no preferences window to open";
+    menu->hide();
+    if (names.isEmpty())
+        GTEST_SKIP() << "no voices installed";
+    for (QAction* action : menu->actions())
+        if (action->text() == names.last())
+            action->trigger();
+    EXPECT_EQ(settings::Voice(3), names.last());
+    const VoiceSlotLabels labels = SlotLabels(names.last());
+    EXPECT_EQ(control<QLabel>(view, u"LabelSound03"_s)->text(), labels.label);
+    EXPECT_EQ(control<QLabel>(view, u"LabelAccent03"_s)->text(), labels.accent);
+    EXPECT_EQ(control<QLabel>(view, u"ImageSound03"_s)->toolTip(), u"Nghe (giọng Nam)"_s);
+    EXPECT_FALSE(view->slotSpeaking());
+    settings::SetVoice(3, QString());
 }
 
 // A size set by hand outlives the window; the size it was created with and
