@@ -134,6 +134,7 @@ int main(int argc, char* argv[])
             mivo::ProcessError(message, stores.nodes(), dialogs);
         });
         form.setPronunciation(&player);
+        form.setVoices(voices);
         QObject::connect(&form, &mivo::TMainForm::soundStoreReplaced, &player,
                          &mivo::TSoundPlayer::soundStoreChanged);
         mivo::HelperProcess helper;

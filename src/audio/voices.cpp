@@ -165,6 +165,7 @@ bool TVoices::SpeakText(const QString& text, int slot)
     m_restarted = m_stopPending;
     m_active = true;
     m_used = true;
+    m_spokenText = text;
     m_speech->say(text);
     return m_speech->state() != QTextToSpeech::Error;
 }

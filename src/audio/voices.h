@@ -63,6 +63,8 @@ public:
     bool isSpeaking() const;
     // Set by StopSpeaking, cleared by the next SpeakText.
     bool speakingStopped() const { return m_stopped; }
+    // The text of the reading started last.
+    QString spokenText() const { return m_spokenText; }
 
 signals:
     // The engine went back to idle after speaking (its end of stream),
@@ -82,6 +84,7 @@ private:
     bool m_stopPending = false; // stopped; the engine has not said it is idle yet
     bool m_restarted = false;   // a new reading began while the stop was pending
     bool m_stopped = false;
+    QString m_spokenText;
 };
 
 } // namespace mivo

@@ -41,6 +41,8 @@ public:
     // True once a phrase was handed on for translation: the next pop-up
     // window goes under the input box.
     bool placeBelowInputBox() const { return m_placeBelowInputBox; }
+    // The next "Detect" consumes it.
+    void clearPlaceBelowInputBox() { m_placeBelowInputBox = false; }
     // The text of the box while a key is handled, and the word of a lookup
     // while it runs.
     QString wordInProgress() const { return m_wordInProgress; }

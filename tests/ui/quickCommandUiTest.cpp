@@ -6,6 +6,7 @@
 #include "recordingDialogs.h"
 #include "referenceServiceProcess.h"
 
+#include "audio/voices.h"
 #include "config/settings.h"
 #include "net/webHosts.h"
 #include "platform/helperProcess.h"
@@ -19,6 +20,7 @@
 #include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
+#include "ui/quickview/frmQuickView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -185,15 +187,16 @@ TEST_F(QuickCommandTest, SelectShowsEnglishWordsAndTranslatesTheRest)
     EXPECT_FALSE(form->definitionWindow()->isVisible());
     translation->close();
 
-    // Reading on selection: read only (no voice in this version: a notice).
+    // Reading on selection: read only (no voice engine here: the reader is told).
     settings::SetQuickRead(true);
     capture("house");
     form->RunCommand(u"Select"_s);
     settings::SetQuickRead(false);
     EXPECT_FALSE(form->definitionWindow()->isVisible());
     EXPECT_FALSE(translation->isVisible());
-    EXPECT_TRUE(form->statusBadge()->text().contains(u"chưa có"_s))
-        << form->statusBadge()->text().toStdString();
+    EXPECT_EQ(form->statusBadge()->text(), TVoices::unavailableMessage());
+    ASSERT_NE(form->quickViewWindow(), nullptr);
+    EXPECT_FALSE(form->quickViewWindow()->isVisible());
 }
 
 TEST_F(QuickCommandTest, AutoAndMultiUseTheCapturedText)

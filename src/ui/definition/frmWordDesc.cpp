@@ -154,6 +154,8 @@ void TfrmWordDesc::buildControls()
         toolLabel(m_toolbar, u"Tra Tất"_s, u"Kết quả \"Tra Tất\""_s, u"ImageMultiSearchResult"_s);
     m_multiResult->hide();
     m_search = toolLabel(m_toolbar, u"⌕"_s, u"Mở ô nhập"_s, u"ImageSearch"_s);
+    m_switchBack = toolLabel(m_toolbar, u"⇄"_s, u"Xem ở Mivo Speak"_s, u"ImageSwitch"_s);
+    m_switchBack->setVisible(m_role == WordDescRole::Translation);
     m_input = new QLineEdit(m_toolbar);
     m_input->setObjectName(u"EditWord"_s);
     m_input->setFixedWidth(110);
@@ -171,6 +173,7 @@ void TfrmWordDesc::buildControls()
     bar->addStretch(1);
     bar->addWidget(m_autoClose);
     bar->addWidget(m_multiResult);
+    bar->addWidget(m_switchBack);
     bar->addWidget(m_search);
     bar->addWidget(m_input);
     bar->addWidget(m_clear);
@@ -184,7 +187,7 @@ void TfrmWordDesc::buildControls()
           static_cast<QWidget*>(m_doubleClick), static_cast<QWidget*>(m_selectionLookup),
           static_cast<QWidget*>(m_multiResult), static_cast<QWidget*>(m_search),
           static_cast<QWidget*>(m_clear), static_cast<QWidget*>(m_minimise),
-          static_cast<QWidget*>(m_maximise)})
+          static_cast<QWidget*>(m_maximise), static_cast<QWidget*>(m_switchBack)})
         w->installEventFilter(this);
     updateMaximiseImage();
     // The main window's filter already sees every event of the program.

@@ -239,6 +239,9 @@ signals:
     void multiWordResultRequested();
     // The search image: the input box comes up near the pointer, empty.
     void inputBoxRequested();
+    // The translation window's switch-back image: the quick view takes the
+    // translation source over.
+    void quickViewRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -307,6 +310,7 @@ private:
     QLabel* m_autoClose = nullptr;
     QLabel* m_multiResult = nullptr;
     QLabel* m_search = nullptr;
+    QLabel* m_switchBack = nullptr;
     QLabel* m_clear = nullptr;
     QLabel* m_minimise = nullptr;
     QLabel* m_maximise = nullptr;

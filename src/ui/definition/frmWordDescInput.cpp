@@ -283,6 +283,10 @@ bool TfrmWordDesc::eventFilter(QObject* watched, QEvent* event)
             emit inputBoxRequested();
             return true;
         }
+        if (watched == m_switchBack) {
+            emit quickViewRequested();
+            return true;
+        }
         if (watched == m_clear) {
             m_input->clear();
             m_input->setFocus();

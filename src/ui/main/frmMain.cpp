@@ -14,6 +14,7 @@
 #include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmPref.h"
 #include "ui/prefs/frmStatus.h"
+#include "ui/quickview/frmQuickView.h"
 #include "ui/suggestionList.h"
 
 #include <QCloseEvent>
@@ -111,6 +112,7 @@ TMainForm::~TMainForm()
     delete m_extra;
     delete m_translation;
     delete m_desc;
+    delete m_quickView;
 }
 
 void TMainForm::buildControls()
@@ -455,6 +457,8 @@ TfrmWordDesc* TMainForm::translationWindow()
         connect(m_translation, &TfrmWordDesc::statusRequested, this, &TMainForm::ShowStatusTone);
         connect(m_translation, &TfrmWordDesc::documentComplete, this,
                 &TMainForm::translationPageLoaded);
+        connect(m_translation, &TfrmWordDesc::quickViewRequested, this,
+                &TMainForm::switchBackToQuickView);
     }
     return m_translation;
 }

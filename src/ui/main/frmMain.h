@@ -31,9 +31,11 @@ class TDMForm;
 class TFormHelp;
 class TFormHistory;
 class TGrammarForm;
+class TFormQuickView;
 class TFormStatus;
 class TPrefForm;
 class TfrmWordDesc;
+class TVoices;
 
 // The input box: a small borderless window with the edit `q`, the suggestion
 // list `cb` and the main menu. Every lookup of the program goes through its
@@ -72,6 +74,12 @@ public:
     TPrefForm* preferencesWindow() const { return m_prefs; }
     // Opens the preferences on tab (0 general, 1 hotkeys, reading and data folder).
     void ShowPreferences(int tab);
+    // "MIVO Quick View"; null until first used ("Select" with MiniTranslate
+    // on, "Mini", "Read").
+    TFormQuickView* quickViewWindow() const { return m_quickView; }
+    // The program's speech engine, which the quick view reads with; none in
+    // most tests (the quick view then says it cannot read).
+    void setVoices(TVoices* voices) { m_voices = voices; }
     QMenu* dictionaryMenu() const { return m_mnuDict; }
     // The "Tra nhanh" switches for double click and selection.
     QAction* doubleClickSwitch() const { return m_mnuDoubleClick; }
@@ -95,6 +103,9 @@ public:
     // mode 3.
     void RunMultiLookup(const QString& passage);
     const QStringList& unknownWords() const { return m_unknownWords; }
+    // "Multi" and the quick view's "Tra Tất": a phrase goes to the multi-word
+    // page, a word is looked up; the box is emptied.
+    void MultiWordLookup(const QString& passage);
     // The phrase of the last Phrase outcome (also of a hidden lookup).
     QString PendingMultiWordText;
 
@@ -190,6 +201,10 @@ private:
     void showUnknownWords(const UnknownWords& found);
     MultiWordPageOptions multiWordOptions(bool vocabularyPage);
     TfrmWordDesc* desc();
+    // The quick view, created on first use (frmMainQuickView.cpp).
+    TFormQuickView* quickView();
+    // The translation window's switch-back: the quick view takes its text.
+    void switchBackToQuickView();
 
     void buildControls();
     void buildPopupMenu();
@@ -269,6 +284,8 @@ private:
     QString CapturedText();
     void notAvailable(const QString& what);
     void bringDefinitionToFront();
+    // "Read": the quick view reads text at once and shows it when visible.
+    void ReadCapturedText(const QString& captured);
     // "mivh" with a drill-program switch, when the drill program is installed.
     void RunDrillSwitch(const QString& argument);
     void restartHelper();
@@ -331,6 +348,8 @@ private:
     bool m_translationPending = false;
     TFormStatus* m_status = nullptr;
     TPrefForm* m_prefs = nullptr;
+    TFormQuickView* m_quickView = nullptr;
+    TVoices* m_voices = nullptr;
 
     QElapsedTimer m_clock;
     qint64 m_lastKeyTick = 0;

@@ -17,6 +17,7 @@
 #include "text/vietnamese.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
+#include "ui/quickview/frmQuickView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,23 +86,20 @@ void TMainForm::RunCommand(const QString& caption)
             if (!text.isEmpty())
                 Lookup({.text = text});
         } else if (caption == u"Multi"_s) {
-            const QString text = boxText(CapturedText());
-            if (text.isEmpty())
-                return;
-            if (HasSpace(text)) {
-                PendingMultiWordText = text;
-                RunMultiLookup(text);
-            } else {
-                Lookup({.text = text});
-                bringDefinitionToFront();
-            }
-            m_q->clear();
+            MultiWordLookup(CapturedText());
         } else if (caption == u"Read"_s) {
-            CapturedText();
-            notAvailable(u"Đọc to"_s);
+            const FlagScope active(QuickCommandActive);
+            ReadCapturedText(CapturedText());
         } else if (caption == u"Mini"_s) {
+            // The helper captures with this gesture too: the file goes, unused.
             CapturedText();
-            notAvailable(u"Cửa sổ dịch nhanh"_s);
+            TFormQuickView* view = quickView();
+            if (view->isMinimized())
+                view->showNormal();
+            if (view->isVisible())
+                view->RefreshQuickView();
+            else
+                view->show();
         } else if (caption == u"ConfigMivo"_s) {
             ShowPreferences(0);
         } else if (caption == u"Google"_s) {
@@ -111,6 +109,16 @@ void TMainForm::RunCommand(const QString& caption)
                                       u"/#view=home&op=translate&sl=en&tl=vi&text="_s +
                                       UrlEncodeQuery(text));
         } else if (caption == u"Detect"_s) {
+            // Right after a phrase went to translation the pop-ups stay once;
+            // a voice that reads keeps them too.
+            if (m_lookup.placeBelowInputBox()) {
+                m_lookup.clearPlaceBelowInputBox();
+                return;
+            }
+            if (m_quickView && m_quickView->slotSpeaking())
+                return;
+            if (m_quickView && m_quickView->isVisible())
+                m_quickView->close();
             if (m_desc && m_desc->isVisible())
                 m_desc->close();
         } else if (caption == u"ShowInput"_s) {
@@ -132,7 +140,7 @@ void TMainForm::QuickLookup(int kind)
     if (text.trimmed().isEmpty())
         return;
     if (settings::QuickRead()) {
-        notAvailable(u"Đọc to"_s);
+        ReadCapturedText(text);
         return;
     }
     bool english = kind == 1;
@@ -151,17 +159,32 @@ void TMainForm::QuickLookup(int kind)
         return;
     }
     if (settings::MiniTranslate()) {
-        notAvailable(u"Cửa sổ dịch nhanh"_s);
+        quickView()->ShowInQuickView(text);
         return;
     }
+    if (m_quickView && m_quickView->isVisible())
+        m_quickView->setSourceText(text.trimmed());
     // Offline, the English words of the text are shown instead (found only then).
     m_translationFallback = {};
     m_translationFallbackText = text;
     m_translationFallbackNotFound = false;
     m_translationPending = true;
     TranslateInWindow(text);
+    if (settings::AutoRead())
+        quickView()->AutoReadTranslation();
     if (m_translation && m_translation->isMinimized())
         m_translation->showNormal();
+}
+
+void TMainForm::ReadCapturedText(const QString& captured)
+{
+    const QString text = captured.trimmed();
+    if (text.isEmpty())
+        return;
+    TFormQuickView* view = quickView();
+    view->ReadNow(text);
+    if (view->isVisible())
+        view->setSourceText(text);
 }
 
 void TMainForm::bringDefinitionToFront()

@@ -12,6 +12,7 @@
 #include "ui/definition/widgetPlacement.h"
 #include "ui/main/frmMain.h"
 #include "ui/prefs/frmStatus.h"
+#include "ui/quickview/frmQuickView.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -96,6 +97,8 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
             m_translationFallbackNotFound = true;
             m_translationPending = true;
             TranslateInWindow(r.word);
+            if (settings::AutoRead())
+                quickView()->AutoReadTranslation();
             break;
         }
         showPhraseWithoutTranslation(r.phraseWords);

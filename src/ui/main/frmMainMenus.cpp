@@ -16,6 +16,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
+#include "ui/quickview/frmQuickView.h"
 
 #include <QActionGroup>
 #include <QLineEdit>
@@ -82,7 +83,12 @@ void TMainForm::buildPopupMenu()
         addSwitch(m_mnuHotkeys, u"Tra nhanh: Bôi chọn"_s, settings::GoogleTranslateEnabled(),
                   &settings::SetGoogleTranslateEnabled, restart);
     m_mnuQuickRead = addSwitch(m_mnuHotkeys, u"Đọc ngay (Bôi là đọc) "_s, settings::QuickRead(),
-                               &settings::SetQuickRead, restart);
+                               &settings::SetQuickRead, [this] {
+                                   // Switched off: a reading it started stops too.
+                                   if (!settings::QuickRead() && m_quickView)
+                                       m_quickView->StopAllSlots();
+                                   restartHelper();
+                               });
     m_mnuHotkeys->addSeparator();
     QAction* hotkeys = m_mnuHotkeys->addAction(u"Cấu hình phím nóng..."_s);
     hotkeys->setObjectName(u"mnuHotkeyConfig"_s);
