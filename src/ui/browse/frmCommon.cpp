@@ -5,17 +5,13 @@
 #include "store/learnedWords.h"
 #include "store/stores.h"
 #include "ui/browse/commonModel.h"
-#include "ui/browse/historyIdDelegate.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,8 +20,6 @@ namespace mivo {
 
 namespace {
 
-// A row that could not be read is tried again this long afterwards.
-constexpr int kFetchRetryMs = 2000;
 const QString kLearned = u"rồi"_s;
 const QString kNotLearned = u"chưa"_s;
 
@@ -39,16 +33,8 @@ TCommonForm::TCommonForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
     m_model = new TCommonModel(m_query, this);
     buildControls();
     buildGrid();
-    connect(
-        m_model, &TCommonModel::fetchFailed, this,
-        [this](const QString& message) {
-            SetStatus(message);
-            QTimer::singleShot(kFetchRetryMs, this, [this] {
-                m_model->allowFetches();
-                m_vt->viewport()->update();
-            });
-        },
-        Qt::QueuedConnection);
+    connect(m_model, &TCommonModel::fetchFailed, this, &TCommonForm::SetStatus,
+            Qt::QueuedConnection);
     resize(660, 560);
     m_editFullSearch->setFocus();
 }
@@ -88,31 +74,9 @@ void TCommonForm::buildControls()
 
 void TCommonForm::buildGrid()
 {
-    m_vt = new QTableView(this);
-    m_vt->setObjectName(u"vt"_s);
-    m_vt->setModel(m_model);
-    m_vt->setItemDelegateForColumn(TCommonModel::ColRank, new THistoryIdDelegate(m_vt));
-    m_vt->setShowGrid(true);
-    m_vt->setWordWrap(false);
-    m_vt->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_vt->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_vt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_vt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Fixed heights: no row is ever measured, so only painted rows are read.
-    m_vt->verticalHeader()->hide();
-    m_vt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_vt->verticalHeader()->setDefaultSectionSize(m_vt->fontMetrics().height() + 6);
-    QHeaderView* header = m_vt->horizontalHeader();
-    header->setSectionsMovable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(true);
-    for (int c = 0; c < TCommonModel::ColumnCount; ++c)
-        m_vt->setColumnWidth(c, TCommonModel::columnWidth(c));
-
+    m_vt = new TRowIdGrid(m_model, &TCommonModel::columnWidth, true, this);
     connect(m_vt, &QTableView::pressed, this, &TCommonForm::vtMouseDown);
     connect(m_vt, &QTableView::doubleClicked, this, &TCommonForm::vtDblClick);
-    connect(m_vt->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { m_vt->viewport()->update(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_labelSearch);
@@ -168,12 +132,7 @@ void TCommonForm::LoadTable()
     }
     const qint64 elapsed = clock.elapsed();
 
-    m_vt->setUpdatesEnabled(false);
-    const qsizetype count = rowIds.size();
-    m_model->setRowIds(std::move(rowIds));
-    if (count > 0)
-        m_vt->setCurrentIndex(m_model->index(0, TCommonModel::ColTitle));
-    m_vt->setUpdatesEnabled(true);
+    const qsizetype count = m_vt->ShowRowIds(std::move(rowIds), TCommonModel::ColTitle);
 
     if (!m_cond.text.isEmpty())
         SetStatus(u"%1 từ (có chứa \"%2\") - %3 ms"_s.arg(count).arg(m_cond.text).arg(elapsed));

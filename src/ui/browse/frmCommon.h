@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/commonQuery.h"
+#include "ui/browse/rowIdGrid.h"
 
 #include <QWidget>
 
@@ -8,7 +9,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
-class QTableView;
 
 namespace mivo {
 
@@ -72,7 +72,7 @@ private:
     QLineEdit* m_editFullSearch = nullptr;
     QComboBox* m_cmbLearned = nullptr;
     QLabel* m_labelTip = nullptr;
-    QTableView* m_vt = nullptr;
+    TRowIdGrid* m_vt = nullptr;
     QStatusBar* m_statusBarDM = nullptr;
     TCommonModel* m_model = nullptr;
 };

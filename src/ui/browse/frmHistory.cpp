@@ -3,23 +3,20 @@
 #include "config/mivoError.h"
 #include "platform/dialogs.h"
 #include "store/stores.h"
-#include "ui/browse/historyIdDelegate.h"
 #include "ui/browse/historyModel.h"
 #include "ui/browse/noteForm.h"
+#include "ui/browse/rowIdGrid.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -27,9 +24,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 
 namespace {
-
-// A locked file is tried again this long after a row could not be read.
-constexpr int kFetchRetryMs = 2000;
 
 const QString kBusyMessage = u"Tệp lịch sử (history.dat) đang bị một chương trình khác giữ. "
                              u"Danh sách chưa cập nhật được, bạn thử lại sau giây lát."_s;
@@ -44,14 +38,6 @@ TFormHistory::TFormHistory(Stores& stores, Dialogs& dialogs, QWidget* parent)
     m_model = new THistoryModel(m_query, this);
     buildControls();
     buildGrid();
-
-    m_fetchRetry = new QTimer(this);
-    m_fetchRetry->setSingleShot(true);
-    m_fetchRetry->setInterval(kFetchRetryMs);
-    connect(m_fetchRetry, &QTimer::timeout, this, [this] {
-        m_model->allowFetches();
-        m_vt->viewport()->update();
-    });
     connect(m_model, &THistoryModel::fetchFailed, this, &TFormHistory::rowFetchFailed,
             Qt::QueuedConnection);
 
@@ -115,33 +101,10 @@ void TFormHistory::buildControls()
 
 void TFormHistory::buildGrid()
 {
-    m_vt = new QTableView(this);
-    m_vt->setObjectName(u"vt"_s);
-    m_vt->setModel(m_model);
-    m_vt->setItemDelegateForColumn(THistoryModel::ColId, new THistoryIdDelegate(m_vt));
-    m_vt->setShowGrid(true);
-    m_vt->setWordWrap(false);
-    m_vt->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_vt->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_vt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_vt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Fixed heights: no row is ever measured, so only painted rows are read.
-    m_vt->verticalHeader()->hide();
-    m_vt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_vt->verticalHeader()->setDefaultSectionSize(m_vt->fontMetrics().height() + 6);
-    QHeaderView* header = m_vt->horizontalHeader();
-    header->setSectionsMovable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(false);
-    for (int c = 0; c < THistoryModel::ColumnCount; ++c)
-        m_vt->setColumnWidth(c, THistoryModel::columnWidth(c));
-
+    m_vt = new TRowIdGrid(m_model, &THistoryModel::columnWidth, false, this);
     connect(m_vt, &QTableView::pressed, this, &TFormHistory::vtMouseDown);
     connect(m_vt, &QTableView::clicked, this, &TFormHistory::vtClick);
     connect(m_vt, &QTableView::doubleClicked, this, &TFormHistory::vtDblClick);
-    // The arrow of column "#" follows the focused row.
-    connect(m_vt->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { m_vt->viewport()->update(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_labelVocabulary);
@@ -193,12 +156,7 @@ void TFormHistory::LoadTable()
     }
     const qint64 elapsed = clock.elapsed();
 
-    m_vt->setUpdatesEnabled(false);
-    const qsizetype count = rowIds.size();
-    m_model->setRowIds(std::move(rowIds));
-    if (count > 0)
-        m_vt->setCurrentIndex(m_model->index(0, THistoryModel::ColTitle));
-    m_vt->setUpdatesEnabled(true);
+    const qsizetype count = m_vt->ShowRowIds(std::move(rowIds), THistoryModel::ColTitle);
 
     if (!m_cond.fullText.isEmpty())
         SetStatus(u"%1 từ (có chứa \"%2\") - %3 ms"_s.arg(count).arg(m_cond.fullText).arg(elapsed));
@@ -211,7 +169,7 @@ void TFormHistory::showLoadError(const StoreError& error)
     const QString message = ReportError(error);
     // Busy or locked: another program writes the file right now. Said in the
     // status bar, not in a box that every keystroke would raise again.
-    if (error.code() == 5 || error.code() == 6) {
+    if (IsLockedElsewhere(error)) {
         SetStatus(kBusyMessage);
         return;
     }
@@ -222,7 +180,6 @@ void TFormHistory::showLoadError(const StoreError& error)
 void TFormHistory::rowFetchFailed(const QString& userMessage, bool busy)
 {
     SetStatus(busy ? kBusyMessage : userMessage);
-    m_fetchRetry->start();
 }
 
 void TFormHistory::FilterResult()

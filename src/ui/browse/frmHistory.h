@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/historyQuery.h"
+#include "ui/browse/rowIdGrid.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,8 +14,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class QTableView;
-class QTimer;
 
 namespace mivo {
 
@@ -112,10 +111,9 @@ private:
     QComboBox* m_cmbLearned = nullptr;
     QPushButton* m_btnExport = nullptr;
     QMenu* m_exportMenu = nullptr;
-    QTableView* m_vt = nullptr;
+    TRowIdGrid* m_vt = nullptr;
     QStatusBar* m_statusBarDM = nullptr;
     THistoryModel* m_model = nullptr;
-    QTimer* m_fetchRetry = nullptr;
     QPointer<TNoteForm> m_note;
     SaveFileChooser m_chooseFile;
 };

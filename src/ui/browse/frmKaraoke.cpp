@@ -7,7 +7,6 @@
 #include "store/dictPaths.h"
 #include "store/maintenance.h"
 #include "store/stores.h"
-#include "ui/browse/historyIdDelegate.h"
 #include "ui/browse/karaokeModel.h"
 
 #include <QCloseEvent>
@@ -15,12 +14,9 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +25,6 @@ namespace mivo {
 
 namespace {
 
-constexpr int kFetchRetryMs = 2000;
 const QString kKaraoke = u"karaoke"_s;
 const QString kFavourite = u"y"_s;
 const QString kNotFavourite = u"n"_s;
@@ -48,14 +43,6 @@ TKaraokeForm::TKaraokeForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
     m_model = new TKaraokeModel(m_query, this);
     buildControls();
     buildGrid();
-
-    m_fetchRetry = new QTimer(this);
-    m_fetchRetry->setSingleShot(true);
-    m_fetchRetry->setInterval(kFetchRetryMs);
-    connect(m_fetchRetry, &QTimer::timeout, this, [this] {
-        m_model->allowFetches();
-        m_vt->viewport()->update();
-    });
     connect(m_model, &TKaraokeModel::fetchFailed, this, &TKaraokeForm::rowFetchFailed,
             Qt::QueuedConnection);
 
@@ -113,30 +100,8 @@ void TKaraokeForm::InitFilter()
 
 void TKaraokeForm::buildGrid()
 {
-    m_vt = new QTableView(this);
-    m_vt->setObjectName(u"vt"_s);
-    m_vt->setModel(m_model);
-    m_vt->setItemDelegateForColumn(TKaraokeModel::ColNid, new THistoryIdDelegate(m_vt));
-    m_vt->setShowGrid(true);
-    m_vt->setWordWrap(false);
-    m_vt->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_vt->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_vt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_vt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Fixed heights: no row is ever measured, so only painted rows are read.
-    m_vt->verticalHeader()->hide();
-    m_vt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_vt->verticalHeader()->setDefaultSectionSize(m_vt->fontMetrics().height() + 6);
-    QHeaderView* header = m_vt->horizontalHeader();
-    header->setSectionsMovable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(false);
-    for (int c = 0; c < TKaraokeModel::ColumnCount; ++c)
-        m_vt->setColumnWidth(c, TKaraokeModel::columnWidth(c));
-
+    m_vt = new TRowIdGrid(m_model, &TKaraokeModel::columnWidth, false, this);
     connect(m_vt, &QTableView::pressed, this, &TKaraokeForm::vtMouseDown);
-    connect(m_vt->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { m_vt->viewport()->update(); });
 
     auto* search = new QHBoxLayout;
     search->addWidget(m_labelSearch);
@@ -213,12 +178,7 @@ void TKaraokeForm::LoadTable()
     }
     const qint64 elapsed = clock.elapsed();
 
-    m_vt->setUpdatesEnabled(false);
-    const qsizetype count = rowIds.size();
-    m_model->setRowIds(std::move(rowIds));
-    if (count > 0)
-        m_vt->setCurrentIndex(m_model->index(0, TKaraokeModel::ColTitle));
-    m_vt->setUpdatesEnabled(true);
+    const qsizetype count = m_vt->ShowRowIds(std::move(rowIds), TKaraokeModel::ColTitle);
 
     if (!m_cond.fullText.isEmpty())
         SetStatus(u"%1 bài hát (có chứa \"%2\") được tìm trong %3 ms"_s.arg(count)
@@ -231,7 +191,7 @@ void TKaraokeForm::LoadTable()
 void TKaraokeForm::showLoadError(const StoreError& error)
 {
     const QString message = ReportError(error);
-    if (error.code() == 5 || error.code() == 6) {
+    if (IsLockedElsewhere(error)) {
         SetStatus(kBusyMessage);
         return;
     }
@@ -242,7 +202,6 @@ void TKaraokeForm::showLoadError(const StoreError& error)
 void TKaraokeForm::rowFetchFailed(const QString& userMessage, bool busy)
 {
     SetStatus(busy ? kBusyMessage : userMessage);
-    m_fetchRetry->start();
 }
 
 void TKaraokeForm::FilterResult()

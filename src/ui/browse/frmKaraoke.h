@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/songQuery.h"
+#include "ui/browse/rowIdGrid.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -11,8 +12,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
-class QTableView;
-class QTimer;
 
 namespace mivo {
 
@@ -82,10 +81,9 @@ private:
     QLineEdit* m_editFullSearch = nullptr;
     QComboBox* m_cmbFavourite = nullptr;
     QLabel* m_labelTip = nullptr;
-    QTableView* m_vt = nullptr;
+    TRowIdGrid* m_vt = nullptr;
     QStatusBar* m_statusBarDM = nullptr;
     TKaraokeModel* m_model = nullptr;
-    QTimer* m_fetchRetry = nullptr;
 };
 
 } // namespace mivo
