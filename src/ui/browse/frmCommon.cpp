@@ -4,10 +4,10 @@
 #include "platform/dialogs.h"
 #include "store/learnedWords.h"
 #include "store/stores.h"
+#include "ui/browse/browseControls.h"
 #include "ui/browse/commonModel.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,18 +55,12 @@ void TCommonForm::buildControls()
     m_editFullSearch->setPlaceholderText(u"Gõ từ tiếng Anh cần tìm"_s);
     m_labelSearch->setBuddy(m_editFullSearch);
 
-    m_cmbLearned = new QComboBox(this);
-    m_cmbLearned->setObjectName(u"cmbLearned"_s);
-    m_cmbLearned->setToolTip(u"Lọc từ đã biết hoặc chưa"_s);
-    m_cmbLearned->addItems({u"     "_s, u"Biết rồi"_s, u"Chưa biết"_s});
-    m_cmbLearned->setCurrentIndex(0);
+    m_cmbLearned = NewLearnedFilter(this);
 
     m_labelTip = new QLabel(u"Tip: Click vào từ bạn biết để đánh dấu"_s, this);
     m_labelTip->setObjectName(u"LabelTip"_s);
 
-    m_statusBarDM = new QStatusBar(this);
-    m_statusBarDM->setObjectName(u"statusBarDM"_s);
-    m_statusBarDM->setSizeGripEnabled(false);
+    m_statusBarDM = NewBrowseStatusBar(this);
 
     connect(m_editFullSearch, &QLineEdit::textChanged, this, &TCommonForm::EditTitleChange);
     connect(m_cmbLearned, &QComboBox::currentIndexChanged, this, &TCommonForm::EditTitleChange);
@@ -115,13 +109,10 @@ void TCommonForm::SetSearchText(const QString& text)
 
 void TCommonForm::LoadTable()
 {
-    m_model->resetFetchCount();
-    m_model->allowFetches();
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> rowIds;
+    TRowIdGrid::Loaded loaded;
     try {
-        rowIds = m_query.MatchingRowIds(m_cond);
+        loaded = m_vt->LoadRowIds([this] { return m_query.MatchingRowIds(m_cond); },
+                                  TCommonModel::ColTitle);
     } catch (const StoreError& e) {
         const QString message = ReportError(e);
         SetStatus(message);
@@ -130,29 +121,12 @@ void TCommonForm::LoadTable()
             m_dialogs.showMessage(MessageKind::Error, message);
         return;
     }
-    const qint64 elapsed = clock.elapsed();
-
-    const qsizetype count = m_vt->ShowRowIds(std::move(rowIds), TCommonModel::ColTitle);
-
-    if (!m_cond.text.isEmpty())
-        SetStatus(u"%1 từ (có chứa \"%2\") - %3 ms"_s.arg(count).arg(m_cond.text).arg(elapsed));
-    else
-        SetStatus(u"%1 từ - %2 ms"_s.arg(count).arg(elapsed));
+    SetStatus(WordListStatus(loaded.count, m_cond.text, loaded.elapsedMs));
 }
 
 void TCommonForm::FilterResult()
 {
-    switch (m_cmbLearned->currentIndex()) {
-    case 1:
-        m_cond.learned = u"r"_s;
-        break;
-    case 2:
-        m_cond.learned = u"c"_s;
-        break;
-    default:
-        m_cond.learned.clear();
-        break;
-    }
+    m_cond.learned = LearnedCond(m_cmbLearned->currentIndex());
     m_cond.text = m_editFullSearch->text().trimmed();
     DisplayList();
 }
@@ -165,10 +139,7 @@ void TCommonForm::EditTitleChange()
 void TCommonForm::ResetSearchCond()
 {
     m_cond = TCommonCondRec{};
-    const QSignalBlocker blockEdit(m_editFullSearch);
-    const QSignalBlocker blockCombo(m_cmbLearned);
-    m_editFullSearch->clear();
-    m_cmbLearned->setCurrentIndex(0);
+    ClearFilter(m_editFullSearch, m_cmbLearned);
     DisplayList();
 }
 

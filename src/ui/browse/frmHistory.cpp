@@ -3,12 +3,12 @@
 #include "config/mivoError.h"
 #include "platform/dialogs.h"
 #include "store/stores.h"
+#include "ui/browse/browseControls.h"
 #include "ui/browse/historyModel.h"
 #include "ui/browse/noteForm.h"
 #include "ui/browse/rowIdGrid.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,11 +76,7 @@ void TFormHistory::buildControls()
     m_editFullSearch->setPlaceholderText(u"Tìm từ bạn đã tra"_s);
     m_labelVocabulary->setBuddy(m_editFullSearch);
 
-    m_cmbLearned = new QComboBox(this);
-    m_cmbLearned->setObjectName(u"cmbLearned"_s);
-    m_cmbLearned->setToolTip(u"Lọc từ đã biết hoặc chưa"_s);
-    m_cmbLearned->addItems({u"     "_s, u"Biết rồi"_s, u"Chưa biết"_s});
-    m_cmbLearned->setCurrentIndex(0);
+    m_cmbLearned = NewLearnedFilter(this);
 
     m_btnExport = new QPushButton(u"Xuất..."_s, this);
     m_btnExport->setObjectName(u"btnExport"_s);
@@ -91,9 +87,7 @@ void TFormHistory::buildControls()
     m_exportMenu->addAction(u"Tất cả từ đã biết..."_s, this, [this] { exportChosen(true); });
     m_btnExport->setMenu(m_exportMenu);
 
-    m_statusBarDM = new QStatusBar(this);
-    m_statusBarDM->setObjectName(u"statusBarDM"_s);
-    m_statusBarDM->setSizeGripEnabled(false);
+    m_statusBarDM = NewBrowseStatusBar(this);
 
     connect(m_editFullSearch, &QLineEdit::textChanged, this, &TFormHistory::EditTitleChange);
     connect(m_cmbLearned, &QComboBox::currentIndexChanged, this, &TFormHistory::EditTitleChange);
@@ -143,38 +137,16 @@ void TFormHistory::LoadTable()
 {
     // The history file follows the data directory when that moves.
     m_query.open(m_stores.histories().fileName(), m_stores.histories().key());
-    m_model->resetFetchCount();
-    m_model->allowFetches();
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> rowIds;
+    TRowIdGrid::Loaded loaded;
     try {
-        rowIds = m_query.MatchingRowIds(m_cond);
+        loaded = m_vt->LoadRowIds([this] { return m_query.MatchingRowIds(m_cond); },
+                                  THistoryModel::ColTitle);
     } catch (const StoreError& e) {
-        showLoadError(e);
+        // Busy or locked: another program writes the file right now.
+        ShowLoadError(e, kBusyMessage, m_statusBarDM, m_dialogs);
         return;
     }
-    const qint64 elapsed = clock.elapsed();
-
-    const qsizetype count = m_vt->ShowRowIds(std::move(rowIds), THistoryModel::ColTitle);
-
-    if (!m_cond.fullText.isEmpty())
-        SetStatus(u"%1 từ (có chứa \"%2\") - %3 ms"_s.arg(count).arg(m_cond.fullText).arg(elapsed));
-    else
-        SetStatus(u"%1 từ - %2 ms"_s.arg(count).arg(elapsed));
-}
-
-void TFormHistory::showLoadError(const StoreError& error)
-{
-    const QString message = ReportError(error);
-    // Busy or locked: another program writes the file right now. Said in the
-    // status bar, not in a box that every keystroke would raise again.
-    if (IsLockedElsewhere(error)) {
-        SetStatus(kBusyMessage);
-        return;
-    }
-    SetStatus(message);
-    m_dialogs.showMessage(MessageKind::Error, message);
+    SetStatus(WordListStatus(loaded.count, m_cond.fullText, loaded.elapsedMs));
 }
 
 void TFormHistory::rowFetchFailed(const QString& userMessage, bool busy)
@@ -184,17 +156,7 @@ void TFormHistory::rowFetchFailed(const QString& userMessage, bool busy)
 
 void TFormHistory::FilterResult()
 {
-    switch (m_cmbLearned->currentIndex()) {
-    case 1:
-        m_cond.learned = u"r"_s;
-        break;
-    case 2:
-        m_cond.learned = u"c"_s;
-        break;
-    default:
-        m_cond.learned.clear();
-        break;
-    }
+    m_cond.learned = LearnedCond(m_cmbLearned->currentIndex());
     m_cond.fullText = m_editFullSearch->text().trimmed();
     DisplayList();
 }
@@ -207,10 +169,7 @@ void TFormHistory::EditTitleChange()
 void TFormHistory::ResetSearchCond()
 {
     m_cond = THistoryCondRec{};
-    const QSignalBlocker blockEdit(m_editFullSearch);
-    const QSignalBlocker blockCombo(m_cmbLearned);
-    m_editFullSearch->clear();
-    m_cmbLearned->setCurrentIndex(0);
+    ClearFilter(m_editFullSearch, m_cmbLearned);
     DisplayList();
 }
 

@@ -89,7 +89,6 @@ private:
     void buildControls();
     void buildGrid();
     void EditTitleChange();
-    void showLoadError(const StoreError& error);
     void rowFetchFailed(const QString& userMessage, bool busy);
 
     // frmHistoryActions.cpp

@@ -7,12 +7,12 @@
 #include "store/dictPaths.h"
 #include "store/maintenance.h"
 #include "store/stores.h"
+#include "ui/browse/browseControls.h"
 #include "ui/browse/karaokeModel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,9 +81,7 @@ void TKaraokeForm::buildControls()
     m_labelTip->setObjectName(u"LabelTip"_s);
     m_labelTip->setWordWrap(true);
 
-    m_statusBarDM = new QStatusBar(this);
-    m_statusBarDM->setObjectName(u"statusBarDM"_s);
-    m_statusBarDM->setSizeGripEnabled(false);
+    m_statusBarDM = NewBrowseStatusBar(this);
 }
 
 void TKaraokeForm::InitFilter()
@@ -165,38 +163,20 @@ void TKaraokeForm::SetStatus(const QString& text)
 void TKaraokeForm::LoadTable()
 {
     m_query.open(DictFileName(kKaraoke), m_stores.nodes().key());
-    m_model->resetFetchCount();
-    m_model->allowFetches();
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> rowIds;
+    TRowIdGrid::Loaded loaded;
     try {
-        rowIds = m_query.MatchingRowIds(m_cond);
+        loaded = m_vt->LoadRowIds([this] { return m_query.MatchingRowIds(m_cond); },
+                                  TKaraokeModel::ColTitle);
     } catch (const StoreError& e) {
-        showLoadError(e);
+        ShowLoadError(e, kBusyMessage, m_statusBarDM, m_dialogs);
         return;
     }
-    const qint64 elapsed = clock.elapsed();
-
-    const qsizetype count = m_vt->ShowRowIds(std::move(rowIds), TKaraokeModel::ColTitle);
-
     if (!m_cond.fullText.isEmpty())
-        SetStatus(u"%1 bài hát (có chứa \"%2\") được tìm trong %3 ms"_s.arg(count)
+        SetStatus(u"%1 bài hát (có chứa \"%2\") được tìm trong %3 ms"_s.arg(loaded.count)
                       .arg(m_cond.fullText)
-                      .arg(elapsed));
+                      .arg(loaded.elapsedMs));
     else
-        SetStatus(u"%1 bài hát được tìm trong %2 ms"_s.arg(count).arg(elapsed));
-}
-
-void TKaraokeForm::showLoadError(const StoreError& error)
-{
-    const QString message = ReportError(error);
-    if (IsLockedElsewhere(error)) {
-        SetStatus(kBusyMessage);
-        return;
-    }
-    SetStatus(message);
-    m_dialogs.showMessage(MessageKind::Error, message);
+        SetStatus(u"%1 bài hát được tìm trong %2 ms"_s.arg(loaded.count).arg(loaded.elapsedMs));
 }
 
 void TKaraokeForm::rowFetchFailed(const QString& userMessage, bool busy)
@@ -220,10 +200,7 @@ void TKaraokeForm::EditTitleChange()
 void TKaraokeForm::ResetSearchCond()
 {
     m_cond = TCondKaraokeRec{};
-    const QSignalBlocker blockEdit(m_editFullSearch);
-    const QSignalBlocker blockCombo(m_cmbFavourite);
-    m_editFullSearch->clear();
-    m_cmbFavourite->setCurrentIndex(0);
+    ClearFilter(m_editFullSearch, m_cmbFavourite);
     DisplayList();
 }
 

@@ -65,7 +65,6 @@ private:
     void InitFilter();
     void restoreFavourites();
     void saveFavourites();
-    void showLoadError(const StoreError& error);
     void rowFetchFailed(const QString& userMessage, bool busy);
     void vtMouseDown(const QModelIndex& index);
     void toggleFavourite(int row);

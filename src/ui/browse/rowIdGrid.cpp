@@ -3,6 +3,7 @@
 #include "ui/browse/historyIdDelegate.h"
 #include "ui/browse/rowIdModel.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTimer>
 
@@ -56,15 +57,22 @@ TRowIdGrid::TRowIdGrid(TRowIdModel* model, int (*widthOf)(int column), bool stre
             Qt::QueuedConnection);
 }
 
-qsizetype TRowIdGrid::ShowRowIds(QList<qint64> rowIds, int currentColumn)
+TRowIdGrid::Loaded TRowIdGrid::LoadRowIds(const std::function<QList<qint64>()>& matchingRowIds,
+                                          int currentColumn)
 {
+    m_rows->resetFetchCount();
+    m_rows->allowFetches();
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> rowIds = matchingRowIds();
+    const Loaded loaded{.count = rowIds.size(), .elapsedMs = clock.elapsed()};
+
     setUpdatesEnabled(false);
-    const qsizetype count = rowIds.size();
     m_rows->setRowIds(std::move(rowIds));
-    if (count > 0)
+    if (loaded.count > 0)
         setCurrentIndex(m_rows->index(0, currentColumn));
     setUpdatesEnabled(true);
-    return count;
+    return loaded;
 }
 
 } // namespace mivo

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <functional>
+
 class QTimer;
 
 namespace mivo {
@@ -24,8 +26,16 @@ public:
     TRowIdGrid(TRowIdModel* model, int (*widthOf)(int column), bool stretchLastSection,
                QWidget* parent);
 
-    // Shows rowIds, the focus on the first row's currentColumn; their number.
-    qsizetype ShowRowIds(QList<qint64> rowIds, int currentColumn);
+    struct Loaded
+    {
+        qsizetype count = 0;
+        qint64 elapsedMs = 0; // the ids query
+    };
+    // A new list: reads start again (and are counted from zero), the ids come
+    // from matchingRowIds, timed, and the focus goes to the first row's
+    // currentColumn. What matchingRowIds throws goes through, the list shown
+    // staying as it was.
+    Loaded LoadRowIds(const std::function<QList<qint64>()>& matchingRowIds, int currentColumn);
 
 private:
     TRowIdModel* m_rows;
