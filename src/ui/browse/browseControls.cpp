@@ -11,14 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace mivo {
 
-QStatusBar* NewBrowseStatusBar(QWidget* parent)
-{
-    auto* status = new QStatusBar(parent);
-    status->setObjectName(u"statusBarDM"_s);
-    status->setSizeGripEnabled(false);
-    return status;
-}
-
 QComboBox* NewLearnedFilter(QWidget* parent)
 {
     auto* combo = new QComboBox(parent);

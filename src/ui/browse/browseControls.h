@@ -14,9 +14,6 @@ class StoreError;
 
 // Controls and texts the browsing windows share besides their grid.
 
-// The status bar at the foot of a browsing window ("statusBarDM").
-QStatusBar* NewBrowseStatusBar(QWidget* parent);
-
 // The learned filter of the two word lists ("cmbLearned"): "     ", "Biết
 // rồi", "Chưa biết"; LearnedCond gives the condition of an entry: "r"
 // (learned), "c" (not learned) or empty.

@@ -26,7 +26,7 @@ const QString kNotLearned = u"chưa"_s;
 } // namespace
 
 TCommonForm::TCommonForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_stores(stores), m_dialogs(dialogs), m_query(stores.nodes())
+    : TRowIdBrowser(parent), m_stores(stores), m_dialogs(dialogs), m_query(stores.nodes())
 {
     setObjectName(u"CommonForm"_s);
     setWindowTitle(u"Từ vựng cốt lõi"_s);
@@ -60,8 +60,6 @@ void TCommonForm::buildControls()
     m_labelTip = new QLabel(u"Tip: Click vào từ bạn biết để đánh dấu"_s, this);
     m_labelTip->setObjectName(u"LabelTip"_s);
 
-    m_statusBarDM = NewBrowseStatusBar(this);
-
     connect(m_editFullSearch, &QLineEdit::textChanged, this, &TCommonForm::EditTitleChange);
     connect(m_cmbLearned, &QComboBox::currentIndexChanged, this, &TCommonForm::EditTitleChange);
 }
@@ -82,22 +80,6 @@ void TCommonForm::buildGrid()
     layout->addWidget(m_labelTip);
     layout->addWidget(m_vt, 1);
     layout->addWidget(m_statusBarDM);
-}
-
-void TCommonForm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    LoadTable();
-}
-
-QString TCommonForm::statusText() const
-{
-    return m_statusBarDM->currentMessage();
-}
-
-void TCommonForm::SetStatus(const QString& text)
-{
-    m_statusBarDM->showMessage(text);
 }
 
 void TCommonForm::SetSearchText(const QString& text)
@@ -129,11 +111,6 @@ void TCommonForm::FilterResult()
     m_cond.learned = LearnedCond(m_cmbLearned->currentIndex());
     m_cond.text = m_editFullSearch->text().trimmed();
     DisplayList();
-}
-
-void TCommonForm::EditTitleChange()
-{
-    FilterResult();
 }
 
 void TCommonForm::ResetSearchCond()

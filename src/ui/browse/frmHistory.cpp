@@ -31,7 +31,7 @@ const QString kBusyMessage = u"Tệp lịch sử (history.dat) đang bị một 
 } // namespace
 
 TFormHistory::TFormHistory(Stores& stores, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_stores(stores), m_dialogs(dialogs)
+    : TRowIdBrowser(parent), m_stores(stores), m_dialogs(dialogs)
 {
     setObjectName(u"FormHistory"_s);
     setWindowTitle(u"Lịch sử - Từ bạn đã tra"_s);
@@ -87,8 +87,6 @@ void TFormHistory::buildControls()
     m_exportMenu->addAction(u"Tất cả từ đã biết..."_s, this, [this] { exportChosen(true); });
     m_btnExport->setMenu(m_exportMenu);
 
-    m_statusBarDM = NewBrowseStatusBar(this);
-
     connect(m_editFullSearch, &QLineEdit::textChanged, this, &TFormHistory::EditTitleChange);
     connect(m_cmbLearned, &QComboBox::currentIndexChanged, this, &TFormHistory::EditTitleChange);
 }
@@ -112,25 +110,9 @@ void TFormHistory::buildGrid()
     layout->addWidget(m_statusBarDM);
 }
 
-void TFormHistory::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    LoadTable();
-}
-
 TNoteForm* TFormHistory::noteEditor() const
 {
     return m_note.data();
-}
-
-QString TFormHistory::statusText() const
-{
-    return m_statusBarDM->currentMessage();
-}
-
-void TFormHistory::SetStatus(const QString& text)
-{
-    m_statusBarDM->showMessage(text);
 }
 
 void TFormHistory::LoadTable()
@@ -159,11 +141,6 @@ void TFormHistory::FilterResult()
     m_cond.learned = LearnedCond(m_cmbLearned->currentIndex());
     m_cond.fullText = m_editFullSearch->text().trimmed();
     DisplayList();
-}
-
-void TFormHistory::EditTitleChange()
-{
-    FilterResult();
 }
 
 void TFormHistory::ResetSearchCond()

@@ -35,7 +35,7 @@ const QString kBusyMessage = u"Tệp bài hát (karaoke.dic) đang bị một ch
 } // namespace
 
 TKaraokeForm::TKaraokeForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_stores(stores), m_dialogs(dialogs)
+    : TRowIdBrowser(parent), m_stores(stores), m_dialogs(dialogs)
 {
     setObjectName(u"KaraokeForm"_s);
     setWindowTitle(u"Karaoke"_s);
@@ -80,8 +80,6 @@ void TKaraokeForm::buildControls()
                             this);
     m_labelTip->setObjectName(u"LabelTip"_s);
     m_labelTip->setWordWrap(true);
-
-    m_statusBarDM = NewBrowseStatusBar(this);
 }
 
 void TKaraokeForm::InitFilter()
@@ -138,26 +136,10 @@ void TKaraokeForm::saveFavourites()
     }
 }
 
-void TKaraokeForm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    LoadTable();
-}
-
 void TKaraokeForm::closeEvent(QCloseEvent* event)
 {
     saveFavourites();
     QWidget::closeEvent(event);
-}
-
-QString TKaraokeForm::statusText() const
-{
-    return m_statusBarDM->currentMessage();
-}
-
-void TKaraokeForm::SetStatus(const QString& text)
-{
-    m_statusBarDM->showMessage(text);
 }
 
 void TKaraokeForm::LoadTable()
@@ -190,11 +172,6 @@ void TKaraokeForm::FilterResult()
     m_cond.dict.clear();
     m_cond.fullText = m_editFullSearch->text().trimmed();
     DisplayList();
-}
-
-void TKaraokeForm::EditTitleChange()
-{
-    FilterResult();
 }
 
 void TKaraokeForm::ResetSearchCond()

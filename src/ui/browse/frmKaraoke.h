@@ -1,17 +1,14 @@
 #pragma once
 
 #include "store/songQuery.h"
-#include "ui/browse/rowIdGrid.h"
+#include "ui/browse/rowIdBrowser.h"
 
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QStatusBar;
 
 namespace mivo {
 
@@ -28,7 +25,7 @@ class TKaraokeModel;
 //
 // Reads go through a connection of its own on the file the dictionary store
 // attaches as "karaoke"; favourites are written through the dictionary store.
-class TKaraokeForm : public QWidget
+class TKaraokeForm : public TRowIdBrowser
 {
     Q_OBJECT
 
@@ -36,18 +33,13 @@ public:
     TKaraokeForm(Stores& stores, Dialogs& dialogs, QWidget* parent = nullptr);
     ~TKaraokeForm() override;
 
-    QLineEdit* EditFullSearch() const { return m_editFullSearch; }
     QComboBox* cmbFavourite() const { return m_cmbFavourite; }
     QLabel* LabelTip() const { return m_labelTip; }
-    QTableView* grid() const { return m_vt; }
     TKaraokeModel* model() const { return m_model; }
-    QString statusText() const;
 
-    void LoadTable();
-    void DisplayList() { LoadTable(); }
-    void FilterResult();
-    void ResetSearchCond();
-    void SetStatus(const QString& text);
+    void LoadTable() override;
+    void FilterResult() override;
+    void ResetSearchCond() override;
 
     // Opens an address outside the program; QDesktopServices by default, tests
     // record it.
@@ -55,13 +47,11 @@ public:
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void buildGrid();
-    void EditTitleChange();
     void InitFilter();
     void restoreFavourites();
     void saveFavourites();
@@ -77,11 +67,8 @@ private:
     UrlOpener m_openUrl;
 
     QLabel* m_labelSearch = nullptr;
-    QLineEdit* m_editFullSearch = nullptr;
     QComboBox* m_cmbFavourite = nullptr;
     QLabel* m_labelTip = nullptr;
-    TRowIdGrid* m_vt = nullptr;
-    QStatusBar* m_statusBarDM = nullptr;
     TKaraokeModel* m_model = nullptr;
 };
 
