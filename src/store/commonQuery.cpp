@@ -1,10 +1,8 @@
 #include "store/commonQuery.h"
 
-#include "store/historyQuery.h"
+#include "store/browseConnection.h"
 #include "store/nodesDatabase.h"
 #include "store/vocabularyExport.h"
-
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,11 +22,8 @@ QList<qint64> TCommonQuery::MatchingRowIds(const TCommonCondRec& cond)
     if (!cond.text.isEmpty()) {
         const QString escaped = EscapeLike(cond.text);
         const QString contains = u'%' + escaped + u'%';
-        int limit = 50000;
-        if (m_db.handle())
-            limit = sqlite3_limit(m_db.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
         // No word is that long; SQLite would refuse the pattern.
-        if (contains.toUtf8().size() > limit)
+        if (contains.toUtf8().size() > LikePatternLimit(m_db))
             return {};
         args << contains << escaped + u'%';
         where += u" AND title LIKE ?1 ESCAPE '\\'"_s;
@@ -41,13 +36,8 @@ QList<qint64> TCommonQuery::MatchingRowIds(const TCommonCondRec& cond)
         args.append(kLearned);
         where += u" AND ifnull(learned, '') <> ?"_s + QString::number(args.size());
     }
-    Statement st = m_db.Prepare(u"SELECT RowID FROM Vocabulary.commons WHERE 1"_s + where + order);
-    for (int i = 0; i < args.size(); ++i)
-        st.bindText(i + 1, args.at(i));
-    QList<qint64> ids;
-    while (st.step() == StepResult::Row)
-        ids.append(st.columnInt64(0));
-    return ids;
+    return Int64Column(m_db, u"SELECT RowID FROM Vocabulary.commons WHERE 1"_s + where + order,
+                       args);
 }
 
 TCommonRow TCommonQuery::FetchRow(qint64 rowId)

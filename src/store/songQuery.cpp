@@ -1,10 +1,7 @@
 #include "store/songQuery.h"
 
-#include "store/historyQuery.h"
 #include "store/nodesDatabase.h"
 #include "text/vietnamese.h"
-
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,87 +40,38 @@ TKaraokeFilterSql KaraokeFilterSql(const TCondKaraokeRec& cond, int likePatternL
     return sql;
 }
 
-void TKaraokeQuery::open(const QString& file, const QString& key)
+TKaraokeQuery::TKaraokeQuery()
+    : TBrowseConnection(
+          u"SELECT title, nid, body, composer, favourite FROM nodes WHERE RowID = ?"_s)
 {
-    if (m_db.isOpen() && m_db.fileName() == file && m_db.key() == key)
-        return;
-    close();
-    m_db.setFileName(file);
-    m_db.setKey(key);
-    ensureOpen();
-}
-
-void TKaraokeQuery::ensureOpen()
-{
-    if (!m_db.isOpen())
-        m_db.Open();
-    if (m_db.handle())
-        sqlite3_busy_timeout(m_db.handle(), kBusyTimeoutMs);
-}
-
-void TKaraokeQuery::close()
-{
-    m_rowStatement = Statement();
-    m_db.Close();
 }
 
 QList<qint64> TKaraokeQuery::MatchingRowIds(const TCondKaraokeRec& cond)
 {
-    QList<qint64> ids;
-    ensureOpen();
-    int limit = 50000;
-    if (m_db.handle())
-        limit = sqlite3_limit(m_db.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
-    const TKaraokeFilterSql filter = KaraokeFilterSql(cond, limit);
+    const TKaraokeFilterSql filter = KaraokeFilterSql(cond, likePatternLimit());
     if (!filter.searchable)
-        return ids;
+        return {};
     // Without the order SQLite may read the ids from an index, in title order.
-    Statement st =
-        m_db.Prepare(u"SELECT RowID FROM nodes WHERE 1"_s + filter.where + u" ORDER BY RowID"_s);
-    for (int i = 0; i < filter.args.size(); ++i)
-        st.bindText(i + 1, filter.args.at(i));
-    while (st.step() == StepResult::Row)
-        ids.append(st.columnInt64(0));
-    return ids;
+    return Ids(u"SELECT RowID FROM nodes WHERE 1"_s + filter.where + u" ORDER BY RowID"_s,
+               filter.args);
 }
 
 TSongRow TKaraokeQuery::FetchRow(qint64 rowId)
 {
-    if (!m_rowStatement.isValid()) {
-        ensureOpen();
-        m_rowStatement = m_db.Prepare(
-            u"SELECT title, nid, body, composer, favourite FROM nodes WHERE RowID = ?"_s);
-    }
     TSongRow row;
-    try {
-        m_rowStatement.bindInt64(1, rowId);
-        if (m_rowStatement.step() == StepResult::Row) {
-            row.title = m_rowStatement.columnText(0);
-            row.nid = m_rowStatement.columnText(1);
-            row.body = m_rowStatement.columnText(2);
-            row.composer = m_rowStatement.columnText(3);
-            row.favourite = m_rowStatement.columnText(4);
-        }
-    } catch (const StoreError&) {
-        if (m_rowStatement.isValid())
-            m_rowStatement.reset();
-        else
-            m_rowStatement = Statement();
-        throw;
-    }
-    // A statement left on its row would keep the dictionary store from writing.
-    m_rowStatement.reset();
+    ReadRow(rowId, [&row](const Statement& st) {
+        row.title = st.columnText(0);
+        row.nid = st.columnText(1);
+        row.body = st.columnText(2);
+        row.composer = st.columnText(3);
+        row.favourite = st.columnText(4);
+    });
     return row;
 }
 
 QList<qint64> TKaraokeQuery::FavouriteNids()
 {
-    QList<qint64> nids;
-    ensureOpen();
-    Statement st = m_db.Prepare(u"SELECT nid FROM nodes WHERE favourite = 'y' ORDER BY RowID"_s);
-    while (st.step() == StepResult::Row)
-        nids.append(st.columnInt64(0));
-    return nids;
+    return Ids(u"SELECT nid FROM nodes WHERE favourite = 'y' ORDER BY RowID"_s);
 }
 
 QString FavSongsText(const QList<qint64>& nids)

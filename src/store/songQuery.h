@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/mivoDatabase.h"
+#include "store/browseConnection.h"
 
 #include <QList>
 #include <QString>
@@ -44,32 +44,20 @@ TKaraokeFilterSql KaraokeFilterSql(const TCondKaraokeRec& cond, int likePatternL
 
 // The song browser's read-only view of a song file (karaoke.dic): its own
 // connection, the matching row ids and the columns of one row by RowID.
-class TKaraokeQuery
+class TKaraokeQuery : public TBrowseConnection
 {
 public:
-    static constexpr int kBusyTimeoutMs = 50;
-
-    // Opens (again) on file with pass phrase key; a no-op when already open on
-    // them. Never throws.
-    void open(const QString& file, const QString& key);
-    void close();
-    QString fileName() const { return m_db.fileName(); }
+    TKaraokeQuery();
 
     // RowIDs of the songs matching cond, in table order (RowID). Throws StoreError.
     QList<qint64> MatchingRowIds(const TCondKaraokeRec& cond);
 
-    // The five texts of row rowId through one kept statement, reset after each
-    // row; a row that is gone gives empty texts. Throws StoreError.
+    // The five texts of row rowId through the kept row statement; a row that
+    // is gone gives empty texts. Throws StoreError.
     TSongRow FetchRow(qint64 rowId);
 
     // The nids of the songs marked "y", in table order. Throws StoreError.
     QList<qint64> FavouriteNids();
-
-private:
-    void ensureOpen();
-
-    TMivoDatabase m_db;
-    Statement m_rowStatement;
 };
 
 // The favourites backup (setting FavSongs): every nid preceded by a comma.

@@ -6,6 +6,7 @@
 #include "store/catalogue.h"
 #include "store/dictPaths.h"
 #include "store/learnedWords.h"
+#include "store/mivoDatabase.h"
 #include "store/stores.h"
 #include "ui/browse/commonModel.h"
 #include "ui/browse/frmCommon.h"
@@ -539,6 +540,45 @@ TEST_F(KaraokeWindowTest, PressOnTheNumberTogglesTheHeartAndStoresIt)
     EXPECT_EQ(cell(1, TKaraokeModel::ColNid), u"202"_s);
     EXPECT_EQ(favouriteOf(202), u"n"_s);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(KaraokeWindowTest, ASongFileLockedByAnotherProgramLeavesTheWindowAnswering)
+{
+    Statement::SetBusyWait([](int) {});
+    const int before = model()->rowCount();
+    const qsizetype messages = dialogs.messages.size();
+    TMivoDatabase other;
+    other.setFileName(DictFileName(u"karaoke"_s));
+    other.setKey(stores->nodes().key());
+    other.Exec(u"BEGIN EXCLUSIVE"_s);
+
+    QTest::keyClicks(form->EditFullSearch(), u"tinh"_s);
+    EXPECT_TRUE(form->statusText().contains(u"(karaoke.dic) đang bị một chương trình khác giữ"_s))
+        << form->statusText().toStdString();
+    EXPECT_EQ(model()->rowCount(), before);
+
+    // Painting with nothing cached reads one row, fails, and stops reading.
+    model()->cache().clear();
+    paintGrid(form.get(), grid(), model()->rowCount());
+    EXPECT_EQ(model()->fetchCount(), 0);
+    EXPECT_EQ(cell(0, TKaraokeModel::ColTitle), QString());
+    EXPECT_EQ(dialogs.messages.size(), messages);
+
+    other.Exec(u"COMMIT"_s);
+    other.Close();
+    Statement::SetBusyWait({});
+    form->FilterResult();
+    const int found = model()->rowCount();
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, before);
+    EXPECT_TRUE(QRegularExpression(
+                    u"^%1 bài hát \\(có chứa \"tinh\"\\) được tìm trong \\d+ ms$"_s.arg(found))
+                    .match(form->statusText())
+                    .hasMatch())
+        << form->statusText().toStdString();
+    paintGrid(form.get(), grid(), found);
+    EXPECT_GT(model()->fetchCount(), 0);
+    EXPECT_FALSE(cell(0, TKaraokeModel::ColTitle).isEmpty());
 }
 
 TEST_F(KaraokeWindowTest, PressOnTheTitleOpensTheSongPage)

@@ -1,8 +1,5 @@
 #include "ui/browse/commonModel.h"
 
-#include "config/mivoError.h"
-#include "store/storeError.h"
-
 #include <QBrush>
 #include <QFont>
 
@@ -24,53 +21,8 @@ int TCommonModel::columnWidth(int column)
 }
 
 TCommonModel::TCommonModel(TCommonQuery& query, QObject* parent)
-    : QAbstractTableModel(parent), m_query(query)
+    : TCachedRowModel(query, ColumnCount, parent)
 {
-}
-
-int TCommonModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rowIds.size());
-}
-
-int TCommonModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-void TCommonModel::setRowIds(QList<qint64> rowIds)
-{
-    beginResetModel();
-    m_rowIds = std::move(rowIds);
-    endResetModel();
-}
-
-const TCommonRow* TCommonModel::rowAt(int row) const
-{
-    if (row < 0 || row >= m_rowIds.size())
-        return nullptr;
-    const qint64 rowId = m_rowIds.at(row);
-    if (const TCommonRow* cached = m_cache.find(rowId))
-        return cached;
-    if (m_fetchBlocked)
-        return nullptr;
-    try {
-        TCommonRow fetched = m_query.FetchRow(rowId);
-        ++m_fetches;
-        TCommonRow& slot = m_cache.insert(rowId);
-        slot = std::move(fetched);
-        return &slot;
-    } catch (const StoreError& e) {
-        m_fetchBlocked = true;
-        emit fetchFailed(ReportError(e));
-        return nullptr;
-    }
-}
-
-void TCommonModel::rowsEdited()
-{
-    if (!m_rowIds.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_rowIds.size()) - 1, ColumnCount - 1));
 }
 
 QVariant TCommonModel::data(const QModelIndex& index, int role) const

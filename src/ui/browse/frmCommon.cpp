@@ -4,18 +4,14 @@
 #include "platform/dialogs.h"
 #include "store/learnedWords.h"
 #include "store/stores.h"
+#include "ui/browse/browseControls.h"
 #include "ui/browse/commonModel.h"
-#include "ui/browse/historyIdDelegate.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,31 +20,21 @@ namespace mivo {
 
 namespace {
 
-// A row that could not be read is tried again this long afterwards.
-constexpr int kFetchRetryMs = 2000;
 const QString kLearned = u"rồi"_s;
 const QString kNotLearned = u"chưa"_s;
 
 } // namespace
 
 TCommonForm::TCommonForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_stores(stores), m_dialogs(dialogs), m_query(stores.nodes())
+    : TRowIdBrowser(parent), m_stores(stores), m_dialogs(dialogs), m_query(stores.nodes())
 {
     setObjectName(u"CommonForm"_s);
     setWindowTitle(u"Từ vựng cốt lõi"_s);
     m_model = new TCommonModel(m_query, this);
     buildControls();
     buildGrid();
-    connect(
-        m_model, &TCommonModel::fetchFailed, this,
-        [this](const QString& message) {
-            SetStatus(message);
-            QTimer::singleShot(kFetchRetryMs, this, [this] {
-                m_model->allowFetches();
-                m_vt->viewport()->update();
-            });
-        },
-        Qt::QueuedConnection);
+    connect(m_model, &TCommonModel::fetchFailed, this, &TCommonForm::SetStatus,
+            Qt::QueuedConnection);
     resize(660, 560);
     m_editFullSearch->setFocus();
 }
@@ -69,18 +55,10 @@ void TCommonForm::buildControls()
     m_editFullSearch->setPlaceholderText(u"Gõ từ tiếng Anh cần tìm"_s);
     m_labelSearch->setBuddy(m_editFullSearch);
 
-    m_cmbLearned = new QComboBox(this);
-    m_cmbLearned->setObjectName(u"cmbLearned"_s);
-    m_cmbLearned->setToolTip(u"Lọc từ đã biết hoặc chưa"_s);
-    m_cmbLearned->addItems({u"     "_s, u"Biết rồi"_s, u"Chưa biết"_s});
-    m_cmbLearned->setCurrentIndex(0);
+    m_cmbLearned = NewLearnedFilter(this);
 
     m_labelTip = new QLabel(u"Tip: Click vào từ bạn biết để đánh dấu"_s, this);
     m_labelTip->setObjectName(u"LabelTip"_s);
-
-    m_statusBarDM = new QStatusBar(this);
-    m_statusBarDM->setObjectName(u"statusBarDM"_s);
-    m_statusBarDM->setSizeGripEnabled(false);
 
     connect(m_editFullSearch, &QLineEdit::textChanged, this, &TCommonForm::EditTitleChange);
     connect(m_cmbLearned, &QComboBox::currentIndexChanged, this, &TCommonForm::EditTitleChange);
@@ -88,31 +66,9 @@ void TCommonForm::buildControls()
 
 void TCommonForm::buildGrid()
 {
-    m_vt = new QTableView(this);
-    m_vt->setObjectName(u"vt"_s);
-    m_vt->setModel(m_model);
-    m_vt->setItemDelegateForColumn(TCommonModel::ColRank, new THistoryIdDelegate(m_vt));
-    m_vt->setShowGrid(true);
-    m_vt->setWordWrap(false);
-    m_vt->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_vt->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_vt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_vt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Fixed heights: no row is ever measured, so only painted rows are read.
-    m_vt->verticalHeader()->hide();
-    m_vt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_vt->verticalHeader()->setDefaultSectionSize(m_vt->fontMetrics().height() + 6);
-    QHeaderView* header = m_vt->horizontalHeader();
-    header->setSectionsMovable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(true);
-    for (int c = 0; c < TCommonModel::ColumnCount; ++c)
-        m_vt->setColumnWidth(c, TCommonModel::columnWidth(c));
-
+    m_vt = new TRowIdGrid(m_model, &TCommonModel::columnWidth, true, this);
     connect(m_vt, &QTableView::pressed, this, &TCommonForm::vtMouseDown);
     connect(m_vt, &QTableView::doubleClicked, this, &TCommonForm::vtDblClick);
-    connect(m_vt->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { m_vt->viewport()->update(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_labelSearch);
@@ -126,22 +82,6 @@ void TCommonForm::buildGrid()
     layout->addWidget(m_statusBarDM);
 }
 
-void TCommonForm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    LoadTable();
-}
-
-QString TCommonForm::statusText() const
-{
-    return m_statusBarDM->currentMessage();
-}
-
-void TCommonForm::SetStatus(const QString& text)
-{
-    m_statusBarDM->showMessage(text);
-}
-
 void TCommonForm::SetSearchText(const QString& text)
 {
     m_editFullSearch->setText(text);
@@ -151,13 +91,10 @@ void TCommonForm::SetSearchText(const QString& text)
 
 void TCommonForm::LoadTable()
 {
-    m_model->resetFetchCount();
-    m_model->allowFetches();
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> rowIds;
+    TRowIdGrid::Loaded loaded;
     try {
-        rowIds = m_query.MatchingRowIds(m_cond);
+        loaded = m_vt->LoadRowIds([this] { return m_query.MatchingRowIds(m_cond); },
+                                  TCommonModel::ColTitle);
     } catch (const StoreError& e) {
         const QString message = ReportError(e);
         SetStatus(message);
@@ -166,50 +103,20 @@ void TCommonForm::LoadTable()
             m_dialogs.showMessage(MessageKind::Error, message);
         return;
     }
-    const qint64 elapsed = clock.elapsed();
-
-    m_vt->setUpdatesEnabled(false);
-    const qsizetype count = rowIds.size();
-    m_model->setRowIds(std::move(rowIds));
-    if (count > 0)
-        m_vt->setCurrentIndex(m_model->index(0, TCommonModel::ColTitle));
-    m_vt->setUpdatesEnabled(true);
-
-    if (!m_cond.text.isEmpty())
-        SetStatus(u"%1 từ (có chứa \"%2\") - %3 ms"_s.arg(count).arg(m_cond.text).arg(elapsed));
-    else
-        SetStatus(u"%1 từ - %2 ms"_s.arg(count).arg(elapsed));
+    SetStatus(WordListStatus(loaded.count, m_cond.text, loaded.elapsedMs));
 }
 
 void TCommonForm::FilterResult()
 {
-    switch (m_cmbLearned->currentIndex()) {
-    case 1:
-        m_cond.learned = u"r"_s;
-        break;
-    case 2:
-        m_cond.learned = u"c"_s;
-        break;
-    default:
-        m_cond.learned.clear();
-        break;
-    }
+    m_cond.learned = LearnedCond(m_cmbLearned->currentIndex());
     m_cond.text = m_editFullSearch->text().trimmed();
     DisplayList();
-}
-
-void TCommonForm::EditTitleChange()
-{
-    FilterResult();
 }
 
 void TCommonForm::ResetSearchCond()
 {
     m_cond = TCommonCondRec{};
-    const QSignalBlocker blockEdit(m_editFullSearch);
-    const QSignalBlocker blockCombo(m_cmbLearned);
-    m_editFullSearch->clear();
-    m_cmbLearned->setCurrentIndex(0);
+    ClearFilter(m_editFullSearch, m_cmbLearned);
     DisplayList();
 }
 

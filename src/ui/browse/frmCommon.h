@@ -1,14 +1,10 @@
 #pragma once
 
 #include "store/commonQuery.h"
-
-#include <QWidget>
+#include "ui/browse/rowIdBrowser.h"
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QStatusBar;
-class QTableView;
 
 namespace mivo {
 
@@ -24,7 +20,7 @@ class TCommonModel;
 // everywhere the program keeps that; a double click asks for the word to be
 // looked up (lookupRequested). The list holds row ids only; the grid reads a
 // row when it paints it (TCommonModel).
-class TCommonForm : public QWidget
+class TCommonForm : public TRowIdBrowser
 {
     Q_OBJECT
 
@@ -32,33 +28,24 @@ public:
     TCommonForm(Stores& stores, Dialogs& dialogs, QWidget* parent = nullptr);
     ~TCommonForm() override;
 
-    QLineEdit* EditFullSearch() const { return m_editFullSearch; }
     QComboBox* cmbLearned() const { return m_cmbLearned; }
-    QTableView* grid() const { return m_vt; }
     TCommonModel* model() const { return m_model; }
-    QString statusText() const;
 
     // Puts text into the search field; the list follows it.
     void SetSearchText(const QString& text);
 
-    void LoadTable();
-    void DisplayList() { LoadTable(); }
-    void FilterResult();
-    void ResetSearchCond();
-    void SetStatus(const QString& text);
+    void LoadTable() override;
+    void FilterResult() override;
+    void ResetSearchCond() override;
 
 signals:
     void lookupRequested(const QString& word, const QString& dictionary);
     // A word's learned state changed here; the learned total has changed.
     void learnedChanged();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildControls();
     void buildGrid();
-    void EditTitleChange();
     void vtMouseDown(const QModelIndex& index);
     void vtDblClick(const QModelIndex& index);
     void toggleLearned(int row);
@@ -69,11 +56,8 @@ private:
     TCommonCondRec m_cond;
 
     QLabel* m_labelSearch = nullptr;
-    QLineEdit* m_editFullSearch = nullptr;
     QComboBox* m_cmbLearned = nullptr;
     QLabel* m_labelTip = nullptr;
-    QTableView* m_vt = nullptr;
-    QStatusBar* m_statusBarDM = nullptr;
     TCommonModel* m_model = nullptr;
 };
 

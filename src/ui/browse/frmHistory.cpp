@@ -3,23 +3,20 @@
 #include "config/mivoError.h"
 #include "platform/dialogs.h"
 #include "store/stores.h"
-#include "ui/browse/historyIdDelegate.h"
+#include "ui/browse/browseControls.h"
 #include "ui/browse/historyModel.h"
 #include "ui/browse/noteForm.h"
+#include "ui/browse/rowIdGrid.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -28,30 +25,19 @@ namespace mivo {
 
 namespace {
 
-// A locked file is tried again this long after a row could not be read.
-constexpr int kFetchRetryMs = 2000;
-
 const QString kBusyMessage = u"Tệp lịch sử (history.dat) đang bị một chương trình khác giữ. "
                              u"Danh sách chưa cập nhật được, bạn thử lại sau giây lát."_s;
 
 } // namespace
 
 TFormHistory::TFormHistory(Stores& stores, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_stores(stores), m_dialogs(dialogs)
+    : TRowIdBrowser(parent), m_stores(stores), m_dialogs(dialogs)
 {
     setObjectName(u"FormHistory"_s);
     setWindowTitle(u"Lịch sử - Từ bạn đã tra"_s);
     m_model = new THistoryModel(m_query, this);
     buildControls();
     buildGrid();
-
-    m_fetchRetry = new QTimer(this);
-    m_fetchRetry->setSingleShot(true);
-    m_fetchRetry->setInterval(kFetchRetryMs);
-    connect(m_fetchRetry, &QTimer::timeout, this, [this] {
-        m_model->allowFetches();
-        m_vt->viewport()->update();
-    });
     connect(m_model, &THistoryModel::fetchFailed, this, &TFormHistory::rowFetchFailed,
             Qt::QueuedConnection);
 
@@ -90,11 +76,7 @@ void TFormHistory::buildControls()
     m_editFullSearch->setPlaceholderText(u"Tìm từ bạn đã tra"_s);
     m_labelVocabulary->setBuddy(m_editFullSearch);
 
-    m_cmbLearned = new QComboBox(this);
-    m_cmbLearned->setObjectName(u"cmbLearned"_s);
-    m_cmbLearned->setToolTip(u"Lọc từ đã biết hoặc chưa"_s);
-    m_cmbLearned->addItems({u"     "_s, u"Biết rồi"_s, u"Chưa biết"_s});
-    m_cmbLearned->setCurrentIndex(0);
+    m_cmbLearned = NewLearnedFilter(this);
 
     m_btnExport = new QPushButton(u"Xuất..."_s, this);
     m_btnExport->setObjectName(u"btnExport"_s);
@@ -105,43 +87,16 @@ void TFormHistory::buildControls()
     m_exportMenu->addAction(u"Tất cả từ đã biết..."_s, this, [this] { exportChosen(true); });
     m_btnExport->setMenu(m_exportMenu);
 
-    m_statusBarDM = new QStatusBar(this);
-    m_statusBarDM->setObjectName(u"statusBarDM"_s);
-    m_statusBarDM->setSizeGripEnabled(false);
-
     connect(m_editFullSearch, &QLineEdit::textChanged, this, &TFormHistory::EditTitleChange);
     connect(m_cmbLearned, &QComboBox::currentIndexChanged, this, &TFormHistory::EditTitleChange);
 }
 
 void TFormHistory::buildGrid()
 {
-    m_vt = new QTableView(this);
-    m_vt->setObjectName(u"vt"_s);
-    m_vt->setModel(m_model);
-    m_vt->setItemDelegateForColumn(THistoryModel::ColId, new THistoryIdDelegate(m_vt));
-    m_vt->setShowGrid(true);
-    m_vt->setWordWrap(false);
-    m_vt->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_vt->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_vt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_vt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Fixed heights: no row is ever measured, so only painted rows are read.
-    m_vt->verticalHeader()->hide();
-    m_vt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_vt->verticalHeader()->setDefaultSectionSize(m_vt->fontMetrics().height() + 6);
-    QHeaderView* header = m_vt->horizontalHeader();
-    header->setSectionsMovable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(false);
-    for (int c = 0; c < THistoryModel::ColumnCount; ++c)
-        m_vt->setColumnWidth(c, THistoryModel::columnWidth(c));
-
+    m_vt = new TRowIdGrid(m_model, &THistoryModel::columnWidth, false, this);
     connect(m_vt, &QTableView::pressed, this, &TFormHistory::vtMouseDown);
     connect(m_vt, &QTableView::clicked, this, &TFormHistory::vtClick);
     connect(m_vt, &QTableView::doubleClicked, this, &TFormHistory::vtDblClick);
-    // The arrow of column "#" follows the focused row.
-    connect(m_vt->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { m_vt->viewport()->update(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_labelVocabulary);
@@ -155,105 +110,43 @@ void TFormHistory::buildGrid()
     layout->addWidget(m_statusBarDM);
 }
 
-void TFormHistory::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    LoadTable();
-}
-
 TNoteForm* TFormHistory::noteEditor() const
 {
     return m_note.data();
-}
-
-QString TFormHistory::statusText() const
-{
-    return m_statusBarDM->currentMessage();
-}
-
-void TFormHistory::SetStatus(const QString& text)
-{
-    m_statusBarDM->showMessage(text);
 }
 
 void TFormHistory::LoadTable()
 {
     // The history file follows the data directory when that moves.
     m_query.open(m_stores.histories().fileName(), m_stores.histories().key());
-    m_model->resetFetchCount();
-    m_model->allowFetches();
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> rowIds;
+    TRowIdGrid::Loaded loaded;
     try {
-        rowIds = m_query.MatchingRowIds(m_cond);
+        loaded = m_vt->LoadRowIds([this] { return m_query.MatchingRowIds(m_cond); },
+                                  THistoryModel::ColTitle);
     } catch (const StoreError& e) {
-        showLoadError(e);
+        // Busy or locked: another program writes the file right now.
+        ShowLoadError(e, kBusyMessage, m_statusBarDM, m_dialogs);
         return;
     }
-    const qint64 elapsed = clock.elapsed();
-
-    m_vt->setUpdatesEnabled(false);
-    const qsizetype count = rowIds.size();
-    m_model->setRowIds(std::move(rowIds));
-    if (count > 0)
-        m_vt->setCurrentIndex(m_model->index(0, THistoryModel::ColTitle));
-    m_vt->setUpdatesEnabled(true);
-
-    if (!m_cond.fullText.isEmpty())
-        SetStatus(u"%1 từ (có chứa \"%2\") - %3 ms"_s.arg(count).arg(m_cond.fullText).arg(elapsed));
-    else
-        SetStatus(u"%1 từ - %2 ms"_s.arg(count).arg(elapsed));
-}
-
-void TFormHistory::showLoadError(const StoreError& error)
-{
-    const QString message = ReportError(error);
-    // Busy or locked: another program writes the file right now. Said in the
-    // status bar, not in a box that every keystroke would raise again.
-    if (error.code() == 5 || error.code() == 6) {
-        SetStatus(kBusyMessage);
-        return;
-    }
-    SetStatus(message);
-    m_dialogs.showMessage(MessageKind::Error, message);
+    SetStatus(WordListStatus(loaded.count, m_cond.fullText, loaded.elapsedMs));
 }
 
 void TFormHistory::rowFetchFailed(const QString& userMessage, bool busy)
 {
     SetStatus(busy ? kBusyMessage : userMessage);
-    m_fetchRetry->start();
 }
 
 void TFormHistory::FilterResult()
 {
-    switch (m_cmbLearned->currentIndex()) {
-    case 1:
-        m_cond.learned = u"r"_s;
-        break;
-    case 2:
-        m_cond.learned = u"c"_s;
-        break;
-    default:
-        m_cond.learned.clear();
-        break;
-    }
+    m_cond.learned = LearnedCond(m_cmbLearned->currentIndex());
     m_cond.fullText = m_editFullSearch->text().trimmed();
     DisplayList();
-}
-
-void TFormHistory::EditTitleChange()
-{
-    FilterResult();
 }
 
 void TFormHistory::ResetSearchCond()
 {
     m_cond = THistoryCondRec{};
-    const QSignalBlocker blockEdit(m_editFullSearch);
-    const QSignalBlocker blockCombo(m_cmbLearned);
-    m_editFullSearch->clear();
-    m_cmbLearned->setCurrentIndex(0);
+    ClearFilter(m_editFullSearch, m_cmbLearned);
     DisplayList();
 }
 

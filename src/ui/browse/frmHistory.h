@@ -1,20 +1,16 @@
 #pragma once
 
 #include "store/historyQuery.h"
+#include "ui/browse/rowIdBrowser.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class QStatusBar;
-class QTableView;
-class QTimer;
 
 namespace mivo {
 
@@ -32,7 +28,7 @@ class TNoteForm;
 //
 // Reads go through a connection of its own on the history store's file;
 // changes go through the history and dictionary stores as everywhere else.
-class TFormHistory : public QWidget
+class TFormHistory : public TRowIdBrowser
 {
     Q_OBJECT
 
@@ -40,26 +36,17 @@ public:
     TFormHistory(Stores& stores, Dialogs& dialogs, QWidget* parent = nullptr);
     ~TFormHistory() override;
 
-    QLineEdit* EditFullSearch() const { return m_editFullSearch; }
     QComboBox* cmbLearned() const { return m_cmbLearned; }
-    QTableView* grid() const { return m_vt; }
     QPushButton* btnExport() const { return m_btnExport; }
     THistoryModel* model() const { return m_model; }
-    // The status bar's text.
-    QString statusText() const;
     // The note editor while one is open.
     TNoteForm* noteEditor() const;
 
-    // Reloads the row ids of the current filter and shows their number and
-    // the time the query took. A file another program holds locked keeps
-    // the old list and says so in the status bar.
-    void LoadTable();
-    void DisplayList() { LoadTable(); }
-    // Reads the filter controls into the condition and reloads.
-    void FilterResult();
-    // Empties the filter (controls included) and reloads.
-    void ResetSearchCond();
-    void SetStatus(const QString& text);
+    // A file another program holds locked keeps the old list and says so in
+    // the status bar.
+    void LoadTable() override;
+    void FilterResult() override;
+    void ResetSearchCond() override;
 
     // Writes the rows of the list (one card per word and dictionary) or every
     // learned word to path; the format follows the name (see
@@ -83,14 +70,9 @@ signals:
     // the row's note (empty when none), which stands in for the meaning.
     void drillRequested(const QString& word, const QString& dictionary, const QString& note);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildControls();
     void buildGrid();
-    void EditTitleChange();
-    void showLoadError(const StoreError& error);
     void rowFetchFailed(const QString& userMessage, bool busy);
 
     // frmHistoryActions.cpp
@@ -108,14 +90,10 @@ private:
     THistoryCondRec m_cond;
 
     QLabel* m_labelVocabulary = nullptr;
-    QLineEdit* m_editFullSearch = nullptr;
     QComboBox* m_cmbLearned = nullptr;
     QPushButton* m_btnExport = nullptr;
     QMenu* m_exportMenu = nullptr;
-    QTableView* m_vt = nullptr;
-    QStatusBar* m_statusBarDM = nullptr;
     THistoryModel* m_model = nullptr;
-    QTimer* m_fetchRetry = nullptr;
     QPointer<TNoteForm> m_note;
     SaveFileChooser m_chooseFile;
 };

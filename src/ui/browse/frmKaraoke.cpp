@@ -7,20 +7,16 @@
 #include "store/dictPaths.h"
 #include "store/maintenance.h"
 #include "store/stores.h"
-#include "ui/browse/historyIdDelegate.h"
+#include "ui/browse/browseControls.h"
 #include "ui/browse/karaokeModel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +25,6 @@ namespace mivo {
 
 namespace {
 
-constexpr int kFetchRetryMs = 2000;
 const QString kKaraoke = u"karaoke"_s;
 const QString kFavourite = u"y"_s;
 const QString kNotFavourite = u"n"_s;
@@ -40,7 +35,7 @@ const QString kBusyMessage = u"Tệp bài hát (karaoke.dic) đang bị một ch
 } // namespace
 
 TKaraokeForm::TKaraokeForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_stores(stores), m_dialogs(dialogs)
+    : TRowIdBrowser(parent), m_stores(stores), m_dialogs(dialogs)
 {
     setObjectName(u"KaraokeForm"_s);
     setWindowTitle(u"Karaoke"_s);
@@ -48,14 +43,6 @@ TKaraokeForm::TKaraokeForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
     m_model = new TKaraokeModel(m_query, this);
     buildControls();
     buildGrid();
-
-    m_fetchRetry = new QTimer(this);
-    m_fetchRetry->setSingleShot(true);
-    m_fetchRetry->setInterval(kFetchRetryMs);
-    connect(m_fetchRetry, &QTimer::timeout, this, [this] {
-        m_model->allowFetches();
-        m_vt->viewport()->update();
-    });
     connect(m_model, &TKaraokeModel::fetchFailed, this, &TKaraokeForm::rowFetchFailed,
             Qt::QueuedConnection);
 
@@ -93,10 +80,6 @@ void TKaraokeForm::buildControls()
                             this);
     m_labelTip->setObjectName(u"LabelTip"_s);
     m_labelTip->setWordWrap(true);
-
-    m_statusBarDM = new QStatusBar(this);
-    m_statusBarDM->setObjectName(u"statusBarDM"_s);
-    m_statusBarDM->setSizeGripEnabled(false);
 }
 
 void TKaraokeForm::InitFilter()
@@ -113,30 +96,8 @@ void TKaraokeForm::InitFilter()
 
 void TKaraokeForm::buildGrid()
 {
-    m_vt = new QTableView(this);
-    m_vt->setObjectName(u"vt"_s);
-    m_vt->setModel(m_model);
-    m_vt->setItemDelegateForColumn(TKaraokeModel::ColNid, new THistoryIdDelegate(m_vt));
-    m_vt->setShowGrid(true);
-    m_vt->setWordWrap(false);
-    m_vt->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_vt->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_vt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_vt->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Fixed heights: no row is ever measured, so only painted rows are read.
-    m_vt->verticalHeader()->hide();
-    m_vt->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_vt->verticalHeader()->setDefaultSectionSize(m_vt->fontMetrics().height() + 6);
-    QHeaderView* header = m_vt->horizontalHeader();
-    header->setSectionsMovable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(false);
-    for (int c = 0; c < TKaraokeModel::ColumnCount; ++c)
-        m_vt->setColumnWidth(c, TKaraokeModel::columnWidth(c));
-
+    m_vt = new TRowIdGrid(m_model, &TKaraokeModel::columnWidth, false, this);
     connect(m_vt, &QTableView::pressed, this, &TKaraokeForm::vtMouseDown);
-    connect(m_vt->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { m_vt->viewport()->update(); });
 
     auto* search = new QHBoxLayout;
     search->addWidget(m_labelSearch);
@@ -175,74 +136,34 @@ void TKaraokeForm::saveFavourites()
     }
 }
 
-void TKaraokeForm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    LoadTable();
-}
-
 void TKaraokeForm::closeEvent(QCloseEvent* event)
 {
     saveFavourites();
     QWidget::closeEvent(event);
 }
 
-QString TKaraokeForm::statusText() const
-{
-    return m_statusBarDM->currentMessage();
-}
-
-void TKaraokeForm::SetStatus(const QString& text)
-{
-    m_statusBarDM->showMessage(text);
-}
-
 void TKaraokeForm::LoadTable()
 {
     m_query.open(DictFileName(kKaraoke), m_stores.nodes().key());
-    m_model->resetFetchCount();
-    m_model->allowFetches();
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> rowIds;
+    TRowIdGrid::Loaded loaded;
     try {
-        rowIds = m_query.MatchingRowIds(m_cond);
+        loaded = m_vt->LoadRowIds([this] { return m_query.MatchingRowIds(m_cond); },
+                                  TKaraokeModel::ColTitle);
     } catch (const StoreError& e) {
-        showLoadError(e);
+        ShowLoadError(e, kBusyMessage, m_statusBarDM, m_dialogs);
         return;
     }
-    const qint64 elapsed = clock.elapsed();
-
-    m_vt->setUpdatesEnabled(false);
-    const qsizetype count = rowIds.size();
-    m_model->setRowIds(std::move(rowIds));
-    if (count > 0)
-        m_vt->setCurrentIndex(m_model->index(0, TKaraokeModel::ColTitle));
-    m_vt->setUpdatesEnabled(true);
-
     if (!m_cond.fullText.isEmpty())
-        SetStatus(u"%1 bài hát (có chứa \"%2\") được tìm trong %3 ms"_s.arg(count)
+        SetStatus(u"%1 bài hát (có chứa \"%2\") được tìm trong %3 ms"_s.arg(loaded.count)
                       .arg(m_cond.fullText)
-                      .arg(elapsed));
+                      .arg(loaded.elapsedMs));
     else
-        SetStatus(u"%1 bài hát được tìm trong %2 ms"_s.arg(count).arg(elapsed));
-}
-
-void TKaraokeForm::showLoadError(const StoreError& error)
-{
-    const QString message = ReportError(error);
-    if (error.code() == 5 || error.code() == 6) {
-        SetStatus(kBusyMessage);
-        return;
-    }
-    SetStatus(message);
-    m_dialogs.showMessage(MessageKind::Error, message);
+        SetStatus(u"%1 bài hát được tìm trong %2 ms"_s.arg(loaded.count).arg(loaded.elapsedMs));
 }
 
 void TKaraokeForm::rowFetchFailed(const QString& userMessage, bool busy)
 {
     SetStatus(busy ? kBusyMessage : userMessage);
-    m_fetchRetry->start();
 }
 
 void TKaraokeForm::FilterResult()
@@ -253,18 +174,10 @@ void TKaraokeForm::FilterResult()
     DisplayList();
 }
 
-void TKaraokeForm::EditTitleChange()
-{
-    FilterResult();
-}
-
 void TKaraokeForm::ResetSearchCond()
 {
     m_cond = TCondKaraokeRec{};
-    const QSignalBlocker blockEdit(m_editFullSearch);
-    const QSignalBlocker blockCombo(m_cmbFavourite);
-    m_editFullSearch->clear();
-    m_cmbFavourite->setCurrentIndex(0);
+    ClearFilter(m_editFullSearch, m_cmbFavourite);
     DisplayList();
 }
 

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "store/songQuery.h"
+#include "ui/browse/rowIdBrowser.h"
 
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QStatusBar;
-class QTableView;
-class QTimer;
 
 namespace mivo {
 
@@ -29,7 +25,7 @@ class TKaraokeModel;
 //
 // Reads go through a connection of its own on the file the dictionary store
 // attaches as "karaoke"; favourites are written through the dictionary store.
-class TKaraokeForm : public QWidget
+class TKaraokeForm : public TRowIdBrowser
 {
     Q_OBJECT
 
@@ -37,18 +33,13 @@ public:
     TKaraokeForm(Stores& stores, Dialogs& dialogs, QWidget* parent = nullptr);
     ~TKaraokeForm() override;
 
-    QLineEdit* EditFullSearch() const { return m_editFullSearch; }
     QComboBox* cmbFavourite() const { return m_cmbFavourite; }
     QLabel* LabelTip() const { return m_labelTip; }
-    QTableView* grid() const { return m_vt; }
     TKaraokeModel* model() const { return m_model; }
-    QString statusText() const;
 
-    void LoadTable();
-    void DisplayList() { LoadTable(); }
-    void FilterResult();
-    void ResetSearchCond();
-    void SetStatus(const QString& text);
+    void LoadTable() override;
+    void FilterResult() override;
+    void ResetSearchCond() override;
 
     // Opens an address outside the program; QDesktopServices by default, tests
     // record it.
@@ -56,17 +47,14 @@ public:
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void buildGrid();
-    void EditTitleChange();
     void InitFilter();
     void restoreFavourites();
     void saveFavourites();
-    void showLoadError(const StoreError& error);
     void rowFetchFailed(const QString& userMessage, bool busy);
     void vtMouseDown(const QModelIndex& index);
     void toggleFavourite(int row);
@@ -79,13 +67,9 @@ private:
     UrlOpener m_openUrl;
 
     QLabel* m_labelSearch = nullptr;
-    QLineEdit* m_editFullSearch = nullptr;
     QComboBox* m_cmbFavourite = nullptr;
     QLabel* m_labelTip = nullptr;
-    QTableView* m_vt = nullptr;
-    QStatusBar* m_statusBarDM = nullptr;
     TKaraokeModel* m_model = nullptr;
-    QTimer* m_fetchRetry = nullptr;
 };
 
 } // namespace mivo

@@ -1,8 +1,5 @@
 #include "ui/browse/historyModel.h"
 
-#include "config/mivoError.h"
-#include "store/historyQuery.h"
-
 #include <QBrush>
 #include <QFont>
 
@@ -29,48 +26,8 @@ int THistoryModel::columnWidth(int column)
 }
 
 THistoryModel::THistoryModel(THistoryQuery& query, QObject* parent)
-    : QAbstractTableModel(parent), m_query(query)
+    : TCachedRowModel(query, ColumnCount, parent)
 {
-}
-
-int THistoryModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rowIds.size());
-}
-
-int THistoryModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-void THistoryModel::setRowIds(QList<qint64> rowIds)
-{
-    beginResetModel();
-    m_rowIds = std::move(rowIds);
-    endResetModel();
-}
-
-const TRowData* THistoryModel::rowAt(int row) const
-{
-    if (row < 0 || row >= m_rowIds.size())
-        return nullptr;
-    const qint64 rowId = m_rowIds.at(row);
-    if (const TRowData* cached = m_cache.find(rowId))
-        return cached;
-    if (m_fetchBlocked)
-        return nullptr;
-    try {
-        TRowData fetched = m_query.FetchRow(rowId);
-        ++m_fetches;
-        TRowData& slot = m_cache.insert(rowId);
-        slot = std::move(fetched);
-        return &slot;
-    } catch (const StoreError& e) {
-        m_fetchBlocked = true;
-        const bool busy = e.code() == 5 || e.code() == 6; // SQLITE_BUSY, SQLITE_LOCKED
-        emit fetchFailed(ReportError(e), busy);
-        return nullptr;
-    }
 }
 
 QString THistoryModel::cellText(const TRowData& row, int column) const
@@ -142,12 +99,6 @@ QVariant THistoryModel::headerData(int section, Qt::Orientation orientation, int
         u"#"_s,    u"Từ đã tra"_s, u"Từ điển"_s, u"Ngày tra"_s,
         u"Biết"_s, u"Ai?"_s,       u"Ghi chú"_s, u"Hoc"_s};
     return section >= 0 && section < ColumnCount ? captions[std::size_t(section)] : QString();
-}
-
-void THistoryModel::rowsEdited()
-{
-    if (!m_rowIds.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_rowIds.size()) - 1, ColumnCount - 1));
 }
 
 } // namespace mivo

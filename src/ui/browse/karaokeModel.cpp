@@ -1,8 +1,5 @@
 #include "ui/browse/karaokeModel.h"
 
-#include "config/mivoError.h"
-#include "store/storeError.h"
-
 #include <QFont>
 
 #include <array>
@@ -26,52 +23,8 @@ int TKaraokeModel::columnWidth(int column)
 }
 
 TKaraokeModel::TKaraokeModel(TKaraokeQuery& query, QObject* parent)
-    : QAbstractTableModel(parent), m_query(query)
+    : TCachedRowModel(query, ColumnCount, parent)
 {
-}
-
-int TKaraokeModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rowIds.size());
-}
-
-int TKaraokeModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-void TKaraokeModel::setRowIds(QList<qint64> rowIds)
-{
-    beginResetModel();
-    m_rowIds = std::move(rowIds);
-    endResetModel();
-}
-
-const TSongRow* TKaraokeModel::rowAt(int row) const
-{
-    if (row < 0 || row >= m_rowIds.size())
-        return nullptr;
-    const qint64 rowId = m_rowIds.at(row);
-    if (const TSongRow* cached = m_cache.find(rowId))
-        return cached;
-    if (m_fetchBlocked)
-        return nullptr;
-    try {
-        TSongRow fetched = m_query.FetchRow(rowId);
-        ++m_fetches;
-        TSongRow& slot = m_cache.insert(rowId);
-        slot = std::move(fetched);
-        return &slot;
-    } catch (const StoreError& e) {
-        m_fetchBlocked = true;
-        emit fetchFailed(ReportError(e), e.code() == 5 || e.code() == 6);
-        return nullptr;
-    }
-}
-
-void TKaraokeModel::rowEdited(int row)
-{
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 QString TKaraokeModel::cellText(const TSongRow& row, int column) const
