@@ -26,7 +26,10 @@ void stepToEnd(Statement& st)
 
 PersonalWordWriter::PersonalWordWriter(TNodesDatabase& db) : m_db(db)
 {
-    if (!db.IsAttached(kPersonal) && !db.EnsureAttached(kPersonal)) {
+    // A terminal's store attaches on demand; a connection of its own attaches here.
+    if (!db.IsAttached(kPersonal))
+        db.EnsureAttached(kPersonal);
+    if (!db.IsAttached(kPersonal)) {
         const QString file = DictFileName(kPersonal);
         // ATTACH would make an empty file where the dictionary is missing.
         if (!QFileInfo(file).isFile()) {
