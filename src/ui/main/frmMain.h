@@ -205,6 +205,8 @@ private:
     void mnuVocabularyClick();
     void mnuHistoryClick();
     void mnuManageClick();
+    // "Nhập từ Excel": a manager of its own, modal, with the file dialog at once.
+    void mnuImportExcelClick();
     // "Thêm từ mới" / "Sửa từ" (the word shown, else the box's text).
     void openWordEditor(bool edit);
 
