@@ -325,6 +325,29 @@ TEST_P(SheetImportTest, AFileRemovedDuringTheImportIsImportedWhole)
 
 INSTANTIATE_TEST_SUITE_P(Formats, SheetImportTest, ::testing::Values("xls", "xlsx", "ods"));
 
+// The sample workbook the program ships imports whole, one category a sheet.
+TEST(ShippedSampleTest, TheSampleWorkbookImportsWithoutComplaint)
+{
+    FixtureBuilder fx;
+    fx.addDictionary({.name = kPersonal, .built_in = 1});
+    fx.writeMainStore();
+    fx.writeUserFiles();
+    RecordingDialogs dialogs;
+    Stores stores;
+    ASSERT_TRUE(stores.OpenStores(dialogs));
+    RecordingObserver observer;
+    const SheetImportResult result = ImportWorkbook(
+        stores.nodes(), WorkbookFormat::Xls, QStringLiteral(MIVO_SAMPLE_WORKBOOK), &observer);
+    EXPECT_TRUE(observer.skipped.isEmpty());
+    EXPECT_EQ(result.existingWords, 0);
+    EXPECT_GT(result.newWords, 0);
+    EXPECT_EQ(
+        stores.nodes().QueryValue(u"SELECT group_concat(DISTINCT dict) FROM \"Cá nhân\".nodes"_s),
+        u"Động vật,Văn phòng"_s);
+    stores.CloseStores();
+    DictionaryList().clear();
+}
+
 TEST(SheetCategoryTest, SheetNamesGiveCategories)
 {
     const struct
