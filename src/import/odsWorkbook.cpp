@@ -128,7 +128,7 @@ struct Sheet
 // One table: rows and cells with their repeat counts. Empty rows and cells
 // are only written out when something follows them, so the millions of
 // repeated empty cells a sheet ends with cost nothing.
-void readTable(QXmlStreamReader& xml, Sheet& sheet)
+void readTable(QXmlStreamReader& xml, Sheet& sheet, const std::function<void()>& tick)
 {
     qint64 pendingRows = 0;
     while (!xml.atEnd()) {
@@ -138,6 +138,7 @@ void readTable(QXmlStreamReader& xml, Sheet& sheet)
         if (!xml.isStartElement())
             continue;
         if (xml.name() == u"table-row"_s) {
+            tick();
             const int rowRepeat = repeatOf(xml.attributes(), u"number-rows-repeated"_s);
             QStringList cells;
             qint64 pendingCells = 0;
@@ -186,7 +187,7 @@ void readTable(QXmlStreamReader& xml, Sheet& sheet)
 class OdsWorkbook : public WorkbookReader
 {
 public:
-    explicit OdsWorkbook(const QString& path)
+    OdsWorkbook(const QString& path, const Progress& progress) : WorkbookReader(progress)
     {
         ZipArchive zip;
         QByteArray content;
@@ -207,7 +208,7 @@ public:
                         .value(u"urn:oasis:names:tc:opendocument:xmlns:table:1.0"_s, u"name"_s)
                         .toString();
                 try {
-                    readTable(xml, sheet);
+                    readTable(xml, sheet, [this] { tick(); });
                 } catch (const BrokenSheet&) {
                     sheet.rows.clear();
                     sheet.broken = true;
@@ -243,9 +244,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<WorkbookReader> OpenOdsWorkbook(const QString& path)
+std::unique_ptr<WorkbookReader> OpenOdsWorkbook(const QString& path,
+                                                const WorkbookReader::Progress& progress)
 {
-    return std::make_unique<OdsWorkbook>(path);
+    return std::make_unique<OdsWorkbook>(path, progress);
 }
 
 } // namespace mivo

@@ -29,10 +29,31 @@ QString unixLines(const QString& text)
 class SheetRun
 {
 public:
-    SheetRun(PersonalWordWriter& writer, SheetImportObserver* observer, SheetImportResult& result,
-             qint64 totalAtStart)
-        : m_writer(writer), m_observer(observer), m_result(result), m_totalAtStart(totalAtStart)
+    SheetRun(SheetImportObserver* observer, SheetImportResult& result, qint64 totalAtStart)
+        : m_observer(observer), m_result(result), m_totalAtStart(totalAtStart)
     {
+    }
+
+    void setWriter(PersonalWordWriter* writer) { m_writer = writer; }
+
+    // While the file or sheet is read.
+    void reading(const QString& sheet)
+    {
+        m_report.phase = SheetImportReport::Phase::Reading;
+        m_report.sheet = sheet;
+        m_report.row = 0;
+        m_report.rowCount = 0;
+        reportNow();
+    }
+
+    // Before saving (forced) and while the index is rebuilt.
+    void saving(bool force)
+    {
+        m_report.phase = SheetImportReport::Phase::Saving;
+        if (force)
+            report();
+        else
+            reportNow();
     }
 
     void importSheet(const QString& sheet, const SheetRows& rows)
@@ -52,12 +73,13 @@ public:
             }
         }
 
+        m_report.phase = SheetImportReport::Phase::Writing;
         m_report.sheet = sheet;
         m_report.rowCount = rows.size() - 1;
         m_report.row = 0;
         report();
         const QString category = SheetCategory(sheet);
-        const int base = m_writer.maxNid();
+        const int base = m_writer->maxNid();
         for (qsizetype r = 1; r < rows.size(); ++r) {
             const QStringList& cells = rows.at(r);
             const auto cell = [&cells](int column) {
@@ -87,17 +109,17 @@ public:
             // Pages insert the phonetic column as stored.
             rec.phonetic = HtmlEscape(cell(phonetic));
             rec.dict = category;
-            if (title.isEmpty() || m_writer.hasWord(title)) {
+            if (title.isEmpty() || m_writer->hasWord(title)) {
                 // A row without a word has nothing to update.
                 if (!title.isEmpty())
-                    m_writer.update(rec);
+                    m_writer->update(rec);
                 ++m_result.existingWords;
                 m_report.existingSinceLast << title;
             } else {
                 ++m_result.newWords;
                 rec.nid = base + int(m_result.newWords);
                 rec.changed = 0;
-                m_writer.insert(rec);
+                m_writer->insert(rec);
                 m_report.newSinceLast << title;
             }
             reportNow();
@@ -132,7 +154,7 @@ private:
         m_clock.start();
     }
 
-    PersonalWordWriter& m_writer;
+    PersonalWordWriter* m_writer = nullptr;
     SheetImportObserver* m_observer;
     SheetImportResult& m_result;
     qint64 m_totalAtStart;
@@ -180,12 +202,16 @@ QString SheetCategory(const QString& sheetName)
 SheetImportResult ImportWorkbook(TNodesDatabase& db, WorkbookFormat format, const QString& path,
                                  SheetImportObserver* observer)
 {
-    const std::unique_ptr<WorkbookReader> reader = OpenWorkbook(format, path);
-    PersonalWordWriter writer(db);
     SheetImportResult result;
-    SheetRun run(writer, observer, result, TotalEntries(db).toLongLong());
+    SheetRun run(observer, result, TotalEntries(db).toLongLong());
+    QString reading;
+    const std::unique_ptr<WorkbookReader> reader =
+        OpenWorkbook(format, path, [&run, &reading] { run.reading(reading); });
+    PersonalWordWriter writer(db);
+    run.setWriter(&writer);
     const QStringList sheets = reader->sheetNames();
     for (int i = 0; i < sheets.size(); ++i) {
+        reading = sheets.at(i);
         SheetRows rows;
         try {
             rows = reader->readSheet(i);
@@ -199,7 +225,8 @@ SheetImportResult ImportWorkbook(TNodesDatabase& db, WorkbookFormat format, cons
         }
         run.importSheet(sheets.at(i), rows);
     }
-    writer.commit();
+    run.saving(true);
+    writer.commit([&run] { run.saving(false); });
     return result;
 }
 

@@ -26,10 +26,18 @@ QString EmptySheetMessage(const QString& sheet);
 QString SheetCategory(const QString& sheetName);
 
 // What a progress report says. Reports come at the start and the end of each
-// sheet and at most kSheetReportIntervalMs apart in between.
+// sheet, before saving, and at most kSheetReportIntervalMs apart in between
+// (also while the file and each sheet are read).
 inline constexpr int kSheetReportIntervalMs = 100;
 struct SheetImportReport
 {
+    enum class Phase
+    {
+        Reading, // the file or a sheet is being read (rows not known yet)
+        Writing, // rows of sheet are being written
+        Saving,  // the last row is written, the change is being saved
+    };
+    Phase phase = Phase::Writing;
     QString sheet;
     qint64 row = 0;      // rows of this sheet done (the column names not counted)
     qint64 rowCount = 0; // rows of this sheet

@@ -46,15 +46,16 @@ QString WorkbookFormatMessage()
            u"mẫu."_s;
 }
 
-std::unique_ptr<WorkbookReader> OpenWorkbook(WorkbookFormat format, const QString& path)
+std::unique_ptr<WorkbookReader> OpenWorkbook(WorkbookFormat format, const QString& path,
+                                             const WorkbookReader::Progress& progress)
 {
     switch (format) {
     case WorkbookFormat::Xls:
-        return OpenXlsWorkbook(path);
+        return OpenXlsWorkbook(path, progress);
     case WorkbookFormat::Xlsx:
-        return OpenXlsxWorkbook(path);
+        return OpenXlsxWorkbook(path, progress);
     case WorkbookFormat::Ods:
-        return OpenOdsWorkbook(path);
+        return OpenOdsWorkbook(path, progress);
     }
     throw ImportError(WorkbookOpenMessage(path));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace mivo {
@@ -38,6 +39,11 @@ inline constexpr int kMaxSheetColumns = 16384;
 class WorkbookReader
 {
 public:
+    // Called now and then while the file or a sheet is read (every few
+    // thousand rows or strings); it may throw to stop the reading.
+    using Progress = std::function<void()>;
+
+    explicit WorkbookReader(Progress progress = {}) : m_progress(std::move(progress)) {}
     virtual ~WorkbookReader() = default;
 
     // Every sheet, in the workbook's order.
@@ -45,6 +51,19 @@ public:
     // The cells of sheet index; throws ImportError (WorkbookFormatMessage) for
     // a sheet whose data is broken.
     virtual SheetRows readSheet(int index) = 0;
+
+protected:
+    // Every kTickEvery calls, the progress callback.
+    void tick()
+    {
+        if (m_progress && ++m_ticks % kTickEvery == 0)
+            m_progress();
+    }
+
+private:
+    static constexpr int kTickEvery = 2000;
+    Progress m_progress;
+    int m_ticks = 0;
 };
 
 // "Không thể kết nối tới file Excel: " + path: a file that is missing, cannot
@@ -54,12 +73,16 @@ QString WorkbookOpenMessage(const QString& path);
 QString WorkbookFormatMessage();
 
 // Opens path as a workbook of format; throws ImportError (WorkbookOpenMessage).
-std::unique_ptr<WorkbookReader> OpenWorkbook(WorkbookFormat format, const QString& path);
+std::unique_ptr<WorkbookReader> OpenWorkbook(WorkbookFormat format, const QString& path,
+                                             const WorkbookReader::Progress& progress = {});
 
 // One factory per format, each in its reader's source file.
-std::unique_ptr<WorkbookReader> OpenXlsWorkbook(const QString& path);
-std::unique_ptr<WorkbookReader> OpenXlsxWorkbook(const QString& path);
-std::unique_ptr<WorkbookReader> OpenOdsWorkbook(const QString& path);
+std::unique_ptr<WorkbookReader> OpenXlsWorkbook(const QString& path,
+                                                const WorkbookReader::Progress& progress);
+std::unique_ptr<WorkbookReader> OpenXlsxWorkbook(const QString& path,
+                                                 const WorkbookReader::Progress& progress);
+std::unique_ptr<WorkbookReader> OpenOdsWorkbook(const QString& path,
+                                                const WorkbookReader::Progress& progress);
 
 // Cell texts as the readers write them.
 QString WorkbookNumberText(double value);

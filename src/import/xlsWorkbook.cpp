@@ -37,7 +37,7 @@ QString cellText(const FreeXL_CellValue& cell)
 class XlsWorkbook : public WorkbookReader
 {
 public:
-    explicit XlsWorkbook(const QString& path)
+    XlsWorkbook(const QString& path, const Progress& progress) : WorkbookReader(progress)
     {
         const QFileInfo info(path);
         if (!info.isFile() || info.size() > kMaxExpandedSize)
@@ -79,6 +79,7 @@ public:
         SheetRows sheet;
         qsizetype lastFilled = -1;
         for (unsigned int r = 0; r < rows && r < unsigned(kMaxSheetRows); ++r) {
+            tick();
             QStringList cells;
             int lastCell = -1;
             for (unsigned short c = 0; c < columns; ++c) {
@@ -115,9 +116,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<WorkbookReader> OpenXlsWorkbook(const QString& path)
+std::unique_ptr<WorkbookReader> OpenXlsWorkbook(const QString& path,
+                                                const WorkbookReader::Progress& progress)
 {
-    return std::make_unique<XlsWorkbook>(path);
+    return std::make_unique<XlsWorkbook>(path, progress);
 }
 
 } // namespace mivo

@@ -177,7 +177,7 @@ bool parseCellReference(QStringView ref, int& row, int& column)
 class XlsxWorkbook : public WorkbookReader
 {
 public:
-    explicit XlsxWorkbook(const QString& path)
+    XlsxWorkbook(const QString& path, const Progress& progress) : WorkbookReader(progress)
     {
         if (!m_zip.open(path) || !readWorkbook())
             throw ImportError(WorkbookOpenMessage(path));
@@ -205,6 +205,7 @@ public:
                 const QStringView name = xml.name();
                 const QXmlStreamAttributes a = xml.attributes();
                 if (name == u"row"_s) {
+                    tick();
                     bool ok = false;
                     const int r = a.value(u"r"_s).toInt(&ok);
                     row = ok ? r - 1 : row + 1;
@@ -331,8 +332,10 @@ private:
         QXmlStreamReader xml(data);
         while (!xml.atEnd()) {
             xml.readNext();
-            if (xml.isStartElement() && xml.name() == u"si"_s)
+            if (xml.isStartElement() && xml.name() == u"si"_s) {
+                tick();
                 m_shared << readStringItem(xml);
+            }
         }
         return !xml.hasError();
     }
@@ -375,9 +378,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<WorkbookReader> OpenXlsxWorkbook(const QString& path)
+std::unique_ptr<WorkbookReader> OpenXlsxWorkbook(const QString& path,
+                                                 const WorkbookReader::Progress& progress)
 {
-    return std::make_unique<XlsxWorkbook>(path);
+    return std::make_unique<XlsxWorkbook>(path, progress);
 }
 
 } // namespace mivo

@@ -1,11 +1,14 @@
 #include "store/personalWordWriter.h"
 
 #include "store/dictPaths.h"
+#include "store/fullTextIndex.h"
 #include "store/maintenance.h"
 #include "store/nodesDatabase.h"
 #include "store/storeError.h"
 
 #include <QFileInfo>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +46,7 @@ PersonalWordWriter::PersonalWordWriter(TNodesDatabase& db) : m_db(db)
     db.Exec(u"PRAGMA "_s + SchemaIdentifier(kPersonal) + u".cache_size = -65536"_s);
     db.Exec(u"BEGIN IMMEDIATE"_s);
     m_open = true;
+    m_fullTextIndex = HasFullTextIndex(db, kPersonal);
     const QString nodes = SchemaIdentifier(kPersonal) + u".nodes"_s;
     m_exists = db.Prepare(u"SELECT nid FROM "_s + nodes + u" WHERE title = ? LIMIT 1"_s);
     m_maxNid = db.Prepare(u"SELECT MAX(nid) FROM "_s + nodes + u" LIMIT 1"_s);
@@ -95,6 +99,7 @@ void PersonalWordWriter::insert(const TNodeRec& rec)
     m_insert.bindText(6, rec.dict);
     m_insert.bindText(7, rec.original);
     stepToEnd(m_insert);
+    rowWritten();
 }
 
 void PersonalWordWriter::update(const TNodeRec& rec)
@@ -105,10 +110,51 @@ void PersonalWordWriter::update(const TNodeRec& rec)
     m_update.bindText(4, rec.original);
     m_update.bindText(5, rec.title);
     stepToEnd(m_update);
+    rowWritten();
 }
 
-void PersonalWordWriter::commit()
+void PersonalWordWriter::rowWritten()
 {
+    if (++m_rows != kIndexRebuildAfterRows || !m_fullTextIndex)
+        return;
+    const QString schema = SchemaIdentifier(kPersonal) + u"."_s;
+    for (const QString& name : FullTextTriggerNames())
+        m_db.Exec(u"DROP TRIGGER "_s + schema + name);
+    m_triggersDropped = true;
+}
+
+void PersonalWordWriter::commit(const std::function<void()>& progress)
+{
+    if (m_triggersDropped) {
+        const QString schema = SchemaIdentifier(kPersonal) + u"."_s;
+        // What 'rebuild' does, in pieces with reports between them.
+        m_db.Exec(u"INSERT INTO "_s + schema + u"nodes_fts(nodes_fts) VALUES('delete-all')"_s);
+        Statement piece =
+            m_db.Prepare(u"INSERT INTO "_s + schema +
+                         u"nodes_fts(rowid, title, body) SELECT nid, title, body FROM "_s + schema +
+                         u"nodes WHERE nid > ? ORDER BY nid LIMIT ?"_s);
+        Statement last = m_db.Prepare(u"SELECT MAX(rowid) FROM (SELECT nid AS rowid FROM "_s +
+                                      schema + u"nodes WHERE nid > ? ORDER BY nid LIMIT ?)"_s);
+        qint64 from = std::numeric_limits<qint64>::min();
+        for (;;) {
+            last.bindInt64(1, from).bindInt(2, kIndexRebuildRows);
+            const bool more = last.step() == StepResult::Row && !last.columnIsNull(0);
+            const qint64 to = more ? last.columnInt64(0) : from;
+            last.reset();
+            if (!more)
+                break;
+            piece.bindInt64(1, from).bindInt(2, kIndexRebuildRows);
+            stepToEnd(piece);
+            from = to;
+            if (progress)
+                progress();
+        }
+        piece = Statement();
+        last = Statement();
+        for (const QString& statement : FullTextTriggerStatements(schema))
+            m_db.Exec(statement);
+        m_triggersDropped = false;
+    }
     SetEntryCount(m_db, kPersonal, CountEntries(m_db, kPersonal));
     m_exists = Statement();
     m_maxNid = Statement();

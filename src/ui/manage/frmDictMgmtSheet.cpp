@@ -150,11 +150,19 @@ void TDMForm::sheetProgressShown(const SheetImportReport& report)
 {
     if (!m_sheetJob)
         return;
-    // Rows of a sheet fit an int: spreadsheets stop at 1048576.
-    m_progress->setRange(0, int(qMax<qint64>(report.rowCount, 1)));
-    m_progress->setValue(int(qMin(report.row, report.rowCount)));
-    m_importLabel->setText(u"Đang xử lý dòng "_s + QString::number(report.row) + u"/"_s +
-                           QString::number(report.rowCount));
+    if (report.phase == SheetImportReport::Phase::Writing) {
+        // Rows of a sheet fit an int: spreadsheets stop at 1048576.
+        m_progress->setRange(0, int(qMax<qint64>(report.rowCount, 1)));
+        m_progress->setValue(int(qMin(report.row, report.rowCount)));
+        m_importLabel->setText(u"Đang xử lý dòng "_s + QString::number(report.row) + u"/"_s +
+                               QString::number(report.rowCount));
+    } else {
+        // Reading and saving have no count: the bar moves on its own.
+        m_progress->setRange(0, 0);
+        m_importLabel->setText(report.phase == SheetImportReport::Phase::Saving
+                                   ? u"Đang lưu dữ liệu..."_s
+                                   : u"Đang đọc dữ liệu..."_s);
+    }
     SetStatus(u"Tổng số từ vựng: "_s + QString::number(report.totalAtStart + report.newWords));
     if (!report.newSinceLast.isEmpty())
         m_memoNewWords->appendPlainText(report.newSinceLast.join(u'\n'));
@@ -194,11 +202,13 @@ void TDMForm::sheetImportDone()
         const SheetImportResult& result = m_sheetJob->result();
         m_labelNewWords->setText(newWordsText(result.newWords));
         m_labelExistedWords->setText(existedWordsText(result.existingWords));
-        m_progress->setValue(m_progress->maximum());
+        m_progress->setRange(0, 1);
+        m_progress->setValue(1);
         m_importLabel->setText(
             (QStringList{u"Quá trình xử lý hoàn tất."_s} + m_sheetNotes).join(u'\n'));
         DisplayList();
     } else if (m_sheetJob->cancelled()) {
+        m_progress->setRange(0, 1);
         m_importLabel->setText(u"Đã dừng nhập. Từ điển \"Cá nhân\" không thay đổi."_s);
         m_memoNewWords->clear();
         m_memoExistedWords->clear();
@@ -206,6 +216,7 @@ void TDMForm::sheetImportDone()
         m_labelExistedWords->setText(existedWordsText(0));
         SetStatus(m_importLabel->text());
     } else {
+        m_progress->setRange(0, 1);
         m_importLabel->setText(u"Không nhập được dữ liệu vào từ điển \"Cá nhân\"."_s);
         m_memoNewWords->clear();
         m_memoExistedWords->clear();

@@ -7,7 +7,9 @@
 #include "import/sheetImport.h"
 #include "store/catalogue.h"
 #include "store/entrySearch.h"
+#include "store/fullTextIndex.h"
 #include "store/lookup.h"
+#include "store/personalWordWriter.h"
 #include "store/stores.h"
 
 #include <QFile>
@@ -130,6 +132,11 @@ QString wordNumber(int i)
         i /= 26;
     } while (i > 0);
     return u"từ "_s + letters;
+}
+
+int PersonalWordWriterRows()
+{
+    return PersonalWordWriter::kIndexRebuildAfterRows;
 }
 
 const QList<QJsonValue> kHeader = {u"word"_s, u"meaning"_s, u"phonetic"_s,
@@ -321,6 +328,70 @@ TEST_P(SheetImportTest, AFileRemovedDuringTheImportIsImportedWhole)
         }
     }
     EXPECT_EQ(observer.newWords.size() + observer.existingWords.size(), 100);
+}
+
+// Large imports rebuild the search index once instead of row by row: the
+// index must come out complete, with its triggers, or stay as it was.
+TEST_P(SheetImportTest, ALargeImportLeavesTheSearchIndexComplete)
+{
+    if (format() != u"xlsx"_s)
+        GTEST_SKIP() << "one format is enough: the index does not depend on it";
+    const auto triggers = [&] {
+        return stores.nodes().QueryValue(u"SELECT count(*) FROM \"Cá nhân\".sqlite_master "
+                                         u"WHERE type = 'trigger'"_s);
+    };
+    const QString triggersBefore = triggers();
+    ASSERT_EQ(triggersBefore, u"3"_s);
+    const auto titlesFound = [&](const QString& text) {
+        QStringList titles;
+        const std::optional<TFuzzyTotal> found = FullTextMatches(stores.nodes(), text, kPersonal);
+        for (const TNodeRec& r : found.value())
+            titles << r.title;
+        return titles;
+    };
+    const int rows = PersonalWordWriterRows() + 500;
+    const auto workbook = [&](const QString& meaningPrefix) {
+        QList<QList<QJsonValue>> sheet = {kHeader};
+        for (int i = 0; i < rows; ++i)
+            sheet.append(
+                {QJsonValue(wordNumber(i)), QJsonValue(meaningPrefix + wordNumber(i)), u"p"_s});
+        return write({{u"Lớn"_s, sheet}});
+    };
+
+    // Stopped while saving: the words, the index and its triggers stay as they were.
+    {
+        const QString path = workbook(u"bỏ "_s);
+        RecordingObserver observer;
+        observer.onReport = [&](int) {
+            if (observer.reports.last().phase == SheetImportReport::Phase::Saving)
+                throw StopImport();
+        };
+        EXPECT_THROW(ImportWorkbook(stores.nodes(), workbookFormat(), path, &observer), StopImport);
+        EXPECT_EQ(triggers(), triggersBefore);
+        EXPECT_EQ(titlesFound(u"bỏ từ"_s), QStringList());
+        EXPECT_EQ(titlesFound(u"cũ"_s), QStringList{u"house"_s});
+    }
+    // Finished: every word is found by its meaning, the old ones too, and the
+    // triggers index what is written later.
+    const QString path = workbook(u"nghĩa mới "_s);
+    const SheetImportResult result = ImportWorkbook(stores.nodes(), workbookFormat(), path);
+    EXPECT_EQ(result.newWords, rows);
+    EXPECT_EQ(triggers(), triggersBefore);
+    EXPECT_EQ(titlesFound(u"nghĩa mới "_s + wordNumber(rows - 1)),
+              QStringList{wordNumber(rows - 1)});
+    EXPECT_EQ(stores.nodes()
+                  .QueryValue(u"SELECT count(*) FROM \"Cá nhân\".nodes_fts WHERE nodes_fts "
+                              u"MATCH ?"_s,
+                              {TrigramMatchQuery(u"nghĩa mới"_s)})
+                  .toInt(),
+              rows);
+    // FTS5 compares the index with the rows themselves.
+    EXPECT_NO_THROW(stores.nodes().Exec(u"INSERT INTO \"Cá nhân\".nodes_fts(nodes_fts, rank) "
+                                        u"VALUES('integrity-check', 1)"_s));
+    EXPECT_EQ(titlesFound(u"cũ"_s), QStringList{u"house"_s});
+    stores.nodes().Exec(u"UPDATE \"Cá nhân\".nodes SET body = 'đổi khác' WHERE title = ?"_s,
+                        {wordNumber(0)});
+    EXPECT_EQ(titlesFound(u"đổi khác"_s), QStringList{wordNumber(0)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SheetImportTest, ::testing::Values("xls", "xlsx", "ods"));
