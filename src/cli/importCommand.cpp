@@ -1,11 +1,14 @@
 // mivo-cli import --format F --name NAME SOURCE: a dictionary from another
 // format becomes dic/NAME.dic and joins the catalogue.
+// mivo-cli import --format xls|xlsx|ods FILE: a workbook's words go into the
+// personal dictionary "Cá nhân", as the dictionary manager imports them.
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
 #include "config/mivoError.h"
 #include "import/importDictionary.h"
 #include "import/importError.h"
+#include "import/sheetImport.h"
 
 #include <QElapsedTimer>
 
@@ -39,16 +42,92 @@ void stopOnTermination()
         sigaction(signalNumber, &action, nullptr);
 }
 
+// Messages end their lines with "\n\r" as the windows show them.
+QString terminalText(const QString& message)
+{
+    return QString(message).replace(u"\n\r"_s, u"\n"_s);
+}
+
+// Sheets left out go to standard error; the row counter is rewritten in place
+// on a terminal.
+class TerminalSheetObserver : public SheetImportObserver
+{
+public:
+    TerminalSheetObserver(QTextStream& err, bool terminal) : m_err(err), m_terminal(terminal) {}
+
+    void progress(const SheetImportReport& report) override
+    {
+        if (stopRequested)
+            throw ImportError(u"Đã dừng nhập. Từ điển \"Cá nhân\" không thay đổi."_s);
+        if (!m_terminal)
+            return;
+        m_err << "\rSheet \"" << report.sheet << "\": đang xử lý dòng " << report.row << "/"
+              << report.rowCount << " - Từ mới: " << report.newWords
+              << ", từ bị trùng: " << report.existingWords << "   ";
+        m_err.flush();
+        m_lineOpen = true;
+    }
+
+    void sheetSkipped(const QString&, const QString& message, bool) override
+    {
+        endLine();
+        m_err << terminalText(message) << Qt::endl;
+    }
+
+    void endLine()
+    {
+        if (m_lineOpen)
+            m_err << '\n';
+        m_lineOpen = false;
+    }
+
+private:
+    QTextStream& m_err;
+    bool m_terminal;
+    bool m_lineOpen = false;
+};
+
+int runWorkbookImport(CliContext& ctx, WorkbookFormat format)
+{
+    const QString source = ctx.takeArgument(u"FILE"_s);
+    ctx.expectNoMoreArguments();
+    QTextStream& err = ctx.err();
+    TerminalSheetObserver observer(err, isatty(STDERR_FILENO) == 1);
+    stopOnTermination();
+    try {
+        Stores& stores = ctx.stores();
+        const SheetImportResult result = ImportWorkbook(stores.nodes(), format, source, &observer);
+        observer.endLine();
+        ctx.out() << "Quá trình xử lý hoàn tất." << Qt::endl
+                  << "Từ mới: " << result.newWords << Qt::endl
+                  << "Từ bị trùng (và được cập nhật dữ liệu): " << result.existingWords << Qt::endl;
+        return 0;
+    } catch (const ImportError& e) {
+        observer.endLine();
+        err << terminalText(e.message()) << Qt::endl;
+    } catch (const std::runtime_error& e) {
+        observer.endLine();
+        err << "Không nhập được dữ liệu vào từ điển \"Cá nhân\": " << ReportError(e) << Qt::endl;
+    }
+    return 1;
+}
+
 int runImport(CliContext& ctx)
 {
     const QString formatText = ctx.takeOption(u"--format"_s);
     const QString name = ctx.takeOption(u"--name"_s);
     if (formatText.isEmpty())
-        throw UsageError(u"Thiếu --format (stardict, dictd, dsl, tab hoặc fvdp)"_s);
+        throw UsageError(u"Thiếu --format (stardict, dictd, dsl, tab, fvdp, xls, xlsx hoặc ods)"_s);
+    WorkbookFormat workbook;
+    if (ParseWorkbookFormat(formatText, workbook)) {
+        if (!name.isEmpty())
+            throw UsageError(u"Bảng tính được nhập vào từ điển \"Cá nhân\": không dùng --name"_s);
+        return runWorkbookImport(ctx, workbook);
+    }
     ImportFormat format;
     if (!ParseImportFormat(formatText, format))
         throw UsageError(u"Định dạng không hỗ trợ: "_s + formatText +
-                         u" (stardict, dictd, dsl, tab hoặc fvdp)"_s);
+                         u" (stardict, dictd, dsl, tab, fvdp, xls, xlsx hoặc ods)"_s);
     if (name.isEmpty())
         throw UsageError(u"Thiếu --name"_s);
     const QString source = ctx.takeArgument(u"FILE_NGUỒN"_s);
@@ -93,8 +172,13 @@ int runImport(CliContext& ctx)
 }
 
 const CommandRegistrar
-    importCommand({u"import"_s, u"--format stardict|dictd|dsl|tab|fvdp --name TÊN FILE_NGUỒN"_s,
-                   u"nhập một từ điển vào dic/TÊN.dic và thêm vào danh sách từ điển"_s, runImport});
+    importCommand({u"import"_s,
+                   u"--format stardict|dictd|dsl|tab|fvdp --name TÊN FILE_NGUỒN  hoặc  "
+                   u"--format xls|xlsx|ods FILE"_s,
+                   u"nhập một từ điển vào dic/TÊN.dic và thêm vào danh sách từ điển; một bảng "
+                   u"tính (mỗi sheet một chủ đề, cột word, meaning, phonetic, pos, sample, note) "
+                   u"vào từ điển \"Cá nhân\""_s,
+                   runImport});
 
 } // namespace
 } // namespace mivo::cli

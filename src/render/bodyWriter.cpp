@@ -92,4 +92,15 @@ QString PlainTextBody(const QString& text)
     return kBlockOpening + lines.join(u'\n') + kBlockClosing;
 }
 
+QString SheetRowBody(const QString& meaning, const QString& sample)
+{
+    QString body = kBlockOpening + kMeaningOpening +
+                   HtmlEscape(meaning).replace(u'\n', u"<br />"_s) + kMeaningClosing;
+    if (!sample.trimmed().isEmpty()) {
+        for (const QString& line : sample.split(u'\n'))
+            body += u"<div class=\"ex\">"_s + HtmlEscape(line) + u"</div>"_s;
+    }
+    return body + kBlockClosing;
+}
+
 } // namespace mivo

@@ -55,6 +55,12 @@ QString WriteBody(const QList<BodyGroup>& groups);
 // run together when tags are stripped. Empty for blank text.
 QString PlainTextBody(const QString& text);
 
+// A word from a spreadsheet row: one block holding the meaning as one
+// paragraph (its line feeds as <br />) and, for a sample that is not blank,
+// one example per line of it (<div class="ex">LINE</div>, no sentence and
+// translation parts); every text escaped.
+QString SheetRowBody(const QString& meaning, const QString& sample);
+
 // One meaning paragraph for text: "<p>" + escaped text + "</p>".
 QString MeaningParagraph(const QString& text);
 

@@ -9,25 +9,41 @@ using namespace Qt::StringLiterals;
 
 namespace mivo {
 
+QStringList FullTextTriggerNames()
+{
+    return {u"nodes_fts_insert"_s, u"nodes_fts_delete"_s, u"nodes_fts_update"_s};
+}
+
+QStringList FullTextTriggerStatements(const QString& schemaPrefix)
+{
+    const QStringList names = FullTextTriggerNames();
+    return {
+        u"CREATE TRIGGER "_s + schemaPrefix + names.at(0) +
+            u" AFTER INSERT ON nodes BEGIN "
+            u"INSERT INTO nodes_fts(rowid, title, body) VALUES (new.nid, new.title, new.body); "
+            u"END;"_s,
+        u"CREATE TRIGGER "_s + schemaPrefix + names.at(1) +
+            u" AFTER DELETE ON nodes BEGIN "
+            u"INSERT INTO nodes_fts(nodes_fts, rowid, title, body) "
+            u"VALUES ('delete', old.nid, old.title, old.body); "
+            u"END;"_s,
+        u"CREATE TRIGGER "_s + schemaPrefix + names.at(2) +
+            u" AFTER UPDATE ON nodes BEGIN "
+            u"INSERT INTO nodes_fts(nodes_fts, rowid, title, body) "
+            u"VALUES ('delete', old.nid, old.title, old.body); "
+            u"INSERT INTO nodes_fts(rowid, title, body) VALUES (new.nid, new.title, new.body); "
+            u"END;"_s,
+    };
+}
+
 QString FullTextIndexScript()
 {
     // 'rebuild' reads the finished nodes table once: far quicker than letting
     // the triggers index row by row during a bulk write.
     return u"CREATE VIRTUAL TABLE nodes_fts USING fts5(title, body, content='nodes', "
            u"content_rowid='nid', tokenize='trigram', detail=none);"
-           u"INSERT INTO nodes_fts(nodes_fts) VALUES('rebuild');"
-           u"CREATE TRIGGER nodes_fts_insert AFTER INSERT ON nodes BEGIN "
-           u"INSERT INTO nodes_fts(rowid, title, body) VALUES (new.nid, new.title, new.body); "
-           u"END;"
-           u"CREATE TRIGGER nodes_fts_delete AFTER DELETE ON nodes BEGIN "
-           u"INSERT INTO nodes_fts(nodes_fts, rowid, title, body) "
-           u"VALUES ('delete', old.nid, old.title, old.body); "
-           u"END;"
-           u"CREATE TRIGGER nodes_fts_update AFTER UPDATE ON nodes BEGIN "
-           u"INSERT INTO nodes_fts(nodes_fts, rowid, title, body) "
-           u"VALUES ('delete', old.nid, old.title, old.body); "
-           u"INSERT INTO nodes_fts(rowid, title, body) VALUES (new.nid, new.title, new.body); "
-           u"END;"_s;
+           u"INSERT INTO nodes_fts(nodes_fts) VALUES('rebuild');"_s +
+           FullTextTriggerStatements().join(QString());
 }
 
 bool HasFullTextIndex(TMivoDatabase& db, const QString& schema)

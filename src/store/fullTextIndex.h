@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace mivo {
 
@@ -20,6 +21,12 @@ inline constexpr char16_t kFullTextIndexTable[] = u"nodes_fts";
 // The statements that create and fill the index in a file whose nodes table
 // is complete (run inside the writer's transaction).
 QString FullTextIndexScript();
+
+// The three triggers that keep the index in step, one CREATE TRIGGER each;
+// schemaPrefix (a quoted schema name and a dot, or empty) names the database
+// they belong to. The names of the triggers, in the same order.
+QStringList FullTextTriggerStatements(const QString& schemaPrefix = QString());
+QStringList FullTextTriggerNames();
 
 // True when the dictionary attached as `schema` has the index.
 bool HasFullTextIndex(TMivoDatabase& db, const QString& schema);

@@ -1,6 +1,7 @@
 #include "fixtureBuilder.h"
 #include "pageHarness.h"
 #include "recordingDialogs.h"
+#include "workbookWriter.h"
 
 #include "config/settings.h"
 #include "net/webHosts.h"
@@ -8,10 +9,12 @@
 #include "store/catalogue.h"
 #include "store/historiesDatabase.h"
 #include "store/learnedWords.h"
+#include "store/lookup.h"
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/widgetPlacement.h"
 #include "ui/main/frmMain.h"
+#include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
 #include "ui/suggestionList.h"
 
@@ -21,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -731,6 +735,52 @@ TEST(MainWindowStartTest, OnlyTheInputBoxShowsAfterStart)
     }
     stores.CloseStores();
     DictionaryList().clear();
+}
+
+// "Nhập từ Excel" opens a manager of its own, modal, with the file dialog at
+// once; the chosen workbook's words are looked up from the box afterwards.
+TEST_F(MainWindowTest, ImportFromExcelOpensAModalManagerWithTheFileDialog)
+{
+    const QString path = fx->root() + u"sổ tay.xlsx"_s;
+    ASSERT_EQ(mivo::test::WriteWorkbook(u"xlsx"_s, path,
+                                        {{u"Văn phòng"_s,
+                                          {{u"word"_s, u"meaning"_s, u"phonetic"_s},
+                                           {u"notebook"_s, u"sổ tay"_s, u"x"_s}}}}),
+              QString());
+    QAction* item = form->dictionaryMenu()->findChild<QAction*>(u"mnuImportExcel"_s);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), u"Nhập từ Excel"_s);
+    ASSERT_TRUE(item->isEnabled());
+    // The dialog runs its own event loop: a timer answers it from inside.
+    bool chosen = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+            chosen = true;
+        }
+    });
+    answer.start(10);
+    item->trigger();
+
+    TDMForm* manager = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<TDMForm*>(w); m && m != form->dictionaryManager())
+                manager = m;
+        }
+        return chosen && manager && !manager->importRunning() &&
+               manager->importLabel()->text() == u"Quá trình xử lý hoàn tất."_s;
+    }));
+    EXPECT_EQ(manager->windowModality(), Qt::ApplicationModal);
+    TNodeRec entry;
+    Lookup(stores->nodes(), u"notebook"_s, u"Cá nhân"_s, entry);
+    EXPECT_EQ(entry.dict, u"Văn phòng"_s);
+    manager->close();
+
+    ASSERT_TRUE(lookUp(u"notebook"_s));
+    EXPECT_TRUE(pageText().contains(u"sổ tay"_s)) << pageText().toStdString();
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "fixtureBuilder.h"
 #include "recordingDialogs.h"
 #include "storeTestHelpers.h"
+#include "workbookWriter.h"
 
+#include "import/sheetImport.h"
 #include "net/vendorService.h"
 #include "store/catalogue.h"
 #include "store/dictPaths.h"
+#include "store/lookup.h"
 #include "store/maintenance.h"
 #include "store/stores.h"
 #include "ui/manage/dictionaryListView.h"
@@ -21,12 +24,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
+#include "pageHarness.h"
 #include "windowTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -187,24 +192,27 @@ TEST_F(ManagerWindowTest, ListsTheCatalogueWithItsColumns)
     }
     EXPECT_EQ(form->statusText(), u"Tổng số từ vựng: 6"_s);
 
-    // The spreadsheet controls are there, disabled, and say why.
-    for (QWidget* later : {static_cast<QWidget*>(form->btnImportExcel()),
-                           static_cast<QWidget*>(form->LabelViewSample())}) {
-        EXPECT_FALSE(later->isEnabled());
-        EXPECT_TRUE(later->toolTip().contains(u"phiên bản sau"_s));
-    }
+    EXPECT_TRUE(form->btnImportExcel()->isEnabled());
+    EXPECT_TRUE(form->btnImportExcel()->toolTip().startsWith(
+        u"Bạn có thể nhập từ với số lượng lớn vào từ điển \"Cá nhân\" từ dữ liệu Excel của bạn."_s));
 
-    // The download link opens the vendor's page in the browser.
+    // The download link opens the vendor's page in the browser, the sample
+    // link the sample workbook of the program folder.
+    ASSERT_EQ(mivo::test::WriteWorkbook(u"xls"_s, TDMForm::SampleWorkbookPath(),
+                                        {{u"Động vật"_s, {{u"word"_s}}}}),
+              QString());
     UrlRecorder browser;
-    for (const char* scheme : {"http", "https"})
+    for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "open");
-    QLabel* link = form->LabelDownload();
-    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(link->sizeHint().width() / 2, link->height() / 2));
-    for (const char* scheme : {"http", "https"})
+    for (QLabel* link : {form->LabelDownload(), form->LabelViewSample()}) {
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(link->sizeHint().width() / 2, link->height() / 2));
+    }
+    for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     EXPECT_EQ(browser.opened,
-              QList<QUrl>{QUrl(VendorService::FromSettings().downloadDictionariesUrl())});
+              (QList<QUrl>{QUrl(VendorService::FromSettings().downloadDictionariesUrl()),
+                           QUrl::fromLocalFile(fx->programFolder() + u"sample.xls"_s)}));
     EXPECT_FALSE(form->PanelImport()->isVisible());
 }
 
@@ -486,6 +494,154 @@ TEST_F(ManagerWindowTest, AFailedImportSaysWhyAndAddsNothing)
     EXPECT_FALSE(CatalogueHas(stores->nodes(), u"Hỏng"_s));
     EXPECT_EQ(list()->topLevelItemCount(), 5);
     EXPECT_EQ(changed->count(), 0);
+}
+
+// Chooses path in the workbook file dialog and returns the filter offered.
+QString importWorkbookThroughButton(TDMForm& form, const QString& path)
+{
+    QString filter;
+    form.setFileChooser([&](const QString& offered) {
+        filter = offered;
+        return path;
+    });
+    QTest::mouseClick(form.btnImportExcel(), Qt::LeftButton);
+    return filter;
+}
+
+QStringList memoLines(const QPlainTextEdit* memo)
+{
+    return memo->toPlainText().isEmpty() ? QStringList() : memo->toPlainText().split(u'\n');
+}
+
+TEST_F(ManagerWindowTest, AWorkbookFillsThePersonalDictionaryWithLiveLists)
+{
+    for (const QString& format : {u"xls"_s, u"xlsx"_s, u"ods"_s}) {
+        SCOPED_TRACE(format.toStdString());
+        dialogs.messages.clear();
+        const QString cat = u"con mèo "_s + format;
+        const QString dog = u"con chó "_s + format;
+        const QString path = fx->root() + u"sources/words."_s + format;
+        QDir().mkpath(fx->root() + u"sources"_s);
+        ASSERT_EQ(mivo::test::WriteWorkbook(
+                      format, path,
+                      {{u"Thiếu"_s, {{u"word"_s, u"phonetic"_s}, {u"bỏ qua"_s, u"x"_s}}},
+                       {u"Động vật"_s,
+                        {{u"word"_s, u"meaning"_s, u"phonetic"_s, u"pos"_s},
+                         {cat, u"cat"_s, u"kæt"_s, u"n"_s},
+                         {u"mivo"_s, u"từ điển"_s, u"ˈmiːvəʊ"_s},
+                         {dog, u"dog"_s, u"dɒɡ"_s}}}}),
+                  QString());
+        QSignalSpy progressed(form.get(), &TDMForm::sheetImportProgressed);
+        QSignalSpy finished(form.get(), &TDMForm::importFinished);
+        const QString filter = importWorkbookThroughButton(*form, path);
+        for (const char* offered : {"*.xls", "*.xlsx", "*.ods"})
+            EXPECT_TRUE(filter.contains(QString::fromLatin1(offered))) << filter.toStdString();
+
+        // While it runs the panel shows and the catalogue is left alone.
+        EXPECT_TRUE(form->importRunning());
+        EXPECT_TRUE(form->PanelImport()->isVisible());
+        EXPECT_TRUE(form->MemoNewWords()->isVisible());
+        EXPECT_FALSE(form->btnImportExcel()->isEnabled());
+        EXPECT_FALSE(form->BtnAddNewDic()->isEnabled());
+
+        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+        ASSERT_TRUE(finished.first().first().toBool())
+            << dialogs.messages.value(dialogs.messages.size() - 1).text.toStdString();
+        ASSERT_FALSE(progressed.isEmpty());
+        EXPECT_EQ(progressed.last().at(0).toLongLong(), 3);
+        EXPECT_EQ(progressed.last().at(1).toLongLong(), 3);
+        EXPECT_EQ(form->importProgress()->value(), form->importProgress()->maximum());
+
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Error);
+        EXPECT_EQ(dialogs.messages.first().text, MissingColumnMessage(u"Thiếu"_s, u"meaning"_s));
+        EXPECT_EQ(memoLines(form->MemoNewWords()), (QStringList{cat, dog}));
+        EXPECT_EQ(memoLines(form->MemoExistedWords()), QStringList{u"mivo"_s});
+        EXPECT_EQ(form->LabelNewWords()->text(), u"Từ mới: 2"_s);
+        EXPECT_EQ(form->LabelExistedWords()->text(),
+                  u"Từ bị trùng (và được cập nhật dữ liệu): 1"_s);
+        EXPECT_EQ(form->importLabel()->text(), u"Quá trình xử lý hoàn tất."_s);
+        EXPECT_TRUE(form->btnImportExcel()->isEnabled());
+
+        // The words are the personal dictionary's, found by the lookup.
+        for (const QString& word : {cat, dog}) {
+            TNodeRec entry;
+            Lookup(stores->nodes(), word, u"Cá nhân"_s, entry);
+            EXPECT_EQ(entry.title, word);
+            EXPECT_EQ(entry.dict, u"Động vật"_s);
+        }
+        EXPECT_EQ(cell(u"Cá nhân"_s, 2),
+                  QString::number(CountEntries(stores->nodes(), u"Cá nhân"_s)));
+        if (format == u"ods"_s) {
+            const QString folder = mivo::test::PageHarness::screenshotFolder();
+            QDir().mkpath(folder);
+            EXPECT_TRUE(form->grab().save(folder + u"/manager-workbook-import.png"_s));
+        }
+
+        // "OK" closes the panel.
+        QTest::mouseClick(form->btnCancelImport(), Qt::LeftButton);
+        EXPECT_FALSE(form->PanelImport()->isVisible());
+    }
+    EXPECT_EQ(CountEntries(stores->nodes(), u"Cá nhân"_s), 7);
+}
+
+TEST_F(ManagerWindowTest, AStoppedOrUnreadableWorkbookChangesNothing)
+{
+    const auto personal = [&] {
+        return stores->nodes().QueryValue(
+            u"SELECT group_concat(nid || title || body || ifnull(dict, '') || changed) FROM "
+            u"\"Cá nhân\".nodes"_s);
+    };
+    const QString before = personal();
+    QList<QList<QJsonValue>> rows = {{u"word"_s, u"meaning"_s, u"phonetic"_s}};
+    for (int i = 0; i < 3000; ++i) {
+        QString word;
+        for (int n = i; word.isEmpty() || n > 0; n /= 26)
+            word.prepend(QChar(u'a' + n % 26));
+        rows.append({QJsonValue(u"từ "_s + word), u"nghĩa"_s, u"p"_s});
+    }
+    const QString big = fx->root() + u"big.xlsx"_s;
+    ASSERT_EQ(mivo::test::WriteWorkbook(u"xlsx"_s, big, {{u"A"_s, rows}, {u"B"_s, rows}}),
+              QString());
+
+    // Stopped while the second sheet runs: the first is rolled back too.
+    QSignalSpy finished(form.get(), &TDMForm::importFinished);
+    QObject::connect(form.get(), &TDMForm::sheetImportProgressed, form.get(), [&](qint64 row) {
+        if (row > 0 && form->MemoExistedWords()->toPlainText().size() > 0 &&
+            form->btnCancelImport()->isEnabled())
+            QTest::mouseClick(form->btnCancelImport(), Qt::LeftButton);
+    });
+    importWorkbookThroughButton(*form, big);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_EQ(personal(), before);
+    EXPECT_TRUE(form->MemoNewWords()->toPlainText().isEmpty());
+    EXPECT_TRUE(form->statusText().contains(u"không thay đổi"_s));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // A file gone between the dialog and the import, and a file of another kind.
+    const QString gone = fx->root() + u"gone.ods"_s;
+    const QString csv = fx->writeRawFile(u"words.csv"_s, "word,meaning,phonetic\n");
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {gone, WorkbookOpenMessage(gone)},
+        {csv, u"Không nhận ra định dạng của file \""_s + csv +
+                  u"\". Hãy chọn file .xls, .xlsx hoặc .ods."_s},
+    };
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        QSignalSpy done(form.get(), &TDMForm::importFinished);
+        importWorkbookThroughButton(*form, c.path);
+        if (form->importRunning()) {
+            ASSERT_TRUE(waitUntil([&] { return !done.isEmpty(); }));
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages.first().text, c.message);
+        EXPECT_EQ(personal(), before);
+    }
 }
 
 } // namespace

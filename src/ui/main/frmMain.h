@@ -250,6 +250,8 @@ private:
     void openGrammarUnit(const QString& title, const QString& dictionary);
     // "grammar.html": the theme's unit list in the definition window (mode 4).
     void showGrammarList();
+    // "Nhập từ Excel": a manager of its own, modal, with the file dialog at once.
+    void mnuImportExcelClick();
     // "Thêm từ mới" / "Sửa từ" (the word shown, else the box's text).
     void openWordEditor(bool edit);
 

@@ -21,6 +21,7 @@
 #include <QActionGroup>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -181,6 +182,22 @@ void TMainForm::mnuManageClick()
     m_dictManager->activateWindow();
 }
 
+void TMainForm::mnuImportExcelClick()
+{
+    HideMivo();
+    auto* manager = new TDMForm(m_stores, m_dialogs);
+    manager->setAttribute(Qt::WA_DeleteOnClose);
+    manager->setWindowModality(Qt::ApplicationModal);
+    connect(manager, &TDMForm::dictionariesChanged, this, [this] { CreateMenuDictItems(); });
+    // The manager opened from "Quản lý từ điển" shows the new word count too.
+    connect(manager, &TDMForm::importFinished, this, [this] {
+        if (m_dictManager)
+            m_dictManager->DisplayList();
+    });
+    manager->show();
+    QTimer::singleShot(0, manager, &TDMForm::btnImportExcelClick);
+}
+
 void TMainForm::openWordEditor(bool edit)
 {
     // The word on show, else what the box holds.
@@ -281,7 +298,9 @@ void TMainForm::CreateMenuDictItems()
     QAction* editWord = m_mnuDict->addAction(u"Sửa từ"_s);
     editWord->setObjectName(u"mnuEditWord"_s);
     connect(editWord, &QAction::triggered, this, [this] { openWordEditor(true); });
-    m_mnuDict->addAction(u"Nhập từ Excel"_s)->setEnabled(false);
+    QAction* importExcel = m_mnuDict->addAction(u"Nhập từ Excel"_s);
+    importExcel->setObjectName(u"mnuImportExcel"_s);
+    connect(importExcel, &QAction::triggered, this, &TMainForm::mnuImportExcelClick);
 }
 
 void TMainForm::mnuDictAutoClick(QAction* action)

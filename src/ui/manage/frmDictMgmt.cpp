@@ -1,6 +1,7 @@
 #include "ui/manage/frmDictMgmt.h"
 
 #include "config/mivoError.h"
+#include "import/sheetImport.h"
 #include "net/vendorService.h"
 #include "platform/dialogs.h"
 #include "store/dictPaths.h"
@@ -8,6 +9,7 @@
 #include "store/stores.h"
 #include "ui/manage/dictionaryListView.h"
 #include "ui/manage/importJob.h"
+#include "ui/manage/sheetImportJob.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,7 +45,9 @@ const QString kHelpHint =
     u"(từ điển phải được ẩn trước khi xóa).\n\r"
     u"- Bạn có thể tải thêm file dữ liệu từ điển và thêm vào bằng nút \"Thêm từ điển (.dic)\".\n\r"
     u"- Bạn có thể nhập từ điển StarDict, dictd, DSL hoặc văn bản (từ<TAB>nghĩa) bằng nút "
-    u"\"Nhập từ điển khác...\"."_s;
+    u"\"Nhập từ điển khác...\".\n\r"
+    u"- Bạn có thể nhập từ vào từ điển \"Cá nhân\" từ file Excel (.xls, .xlsx) hoặc .ods: mỗi "
+    u"sheet là một chủ đề, các cột: word, meaning, phonetic, pos, note (xem file mẫu)."_s;
 
 } // namespace
 
@@ -58,8 +62,9 @@ TDMForm::TDMForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
 
 TDMForm::~TDMForm()
 {
-    // The job's destructor stops the import and waits for its thread.
+    // The jobs' destructors stop the import and wait for their threads.
     delete m_job.data();
+    delete m_sheetJob.data();
 }
 
 bool TDMForm::IsProtected(const QString& name)
@@ -125,20 +130,15 @@ void TDMForm::buildButtons(QWidget* panel)
     layout->addLayout(first);
     layout->addLayout(second);
 
-    // The spreadsheet import is not part of this version: its controls are
-    // there, disabled, and say so.
-    const QString later = u"Chức năng này sẽ có trong phiên bản sau."_s;
     m_btnImportExcel = new QPushButton(u"Nhập từ Excel (.xls)"_s, panel);
     m_btnImportExcel->setObjectName(u"btnImportExcel"_s);
-    m_btnImportExcel->setEnabled(false);
-    m_btnImportExcel->setToolTip(
-        u"Bạn có thể nhập từ với số lượng lớn vào từ điển \"Cá nhân\" từ dữ liệu Excel của bạn."
-        u"\n"_s +
-        later);
-    m_labelViewSample = new QLabel(u"Xem file mẫu"_s, panel);
+    m_btnImportExcel->setToolTip(WorkbookImportExplanation());
+    m_labelViewSample = new QLabel(u"<a href=\"sample\">Xem file mẫu</a>"_s, panel);
     m_labelViewSample->setObjectName(u"LabelViewSample"_s);
-    m_labelViewSample->setEnabled(false);
-    m_labelViewSample->setToolTip(u"Xem file mẫu (Sample.xls).\n"_s + later);
+    m_labelViewSample->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_labelViewSample->setCursor(Qt::PointingHandCursor);
+    m_labelViewSample->setToolTip(u"Xem file mẫu (Sample.xls).\n\rBạn có thể tải file này, lưu lại "
+                                  u"và đưa dữ liệu của bạn vào."_s);
 
     m_btnAddNewDic = new QPushButton(u"Thêm từ điển (.dic)"_s, panel);
     m_btnAddNewDic->setObjectName(u"BtnAddNewDic"_s);
@@ -185,6 +185,8 @@ void TDMForm::buildButtons(QWidget* panel)
     connect(m_btnAddNewDic, &QPushButton::clicked, this, &TDMForm::BtnAddNewDicClick);
     connect(m_btnImportOther, &QPushButton::clicked, this, &TDMForm::btnImportOtherClick);
     connect(m_labelDownload, &QLabel::linkActivated, this, &TDMForm::LabelDownloadClick);
+    connect(m_btnImportExcel, &QPushButton::clicked, this, &TDMForm::btnImportExcelClick);
+    connect(m_labelViewSample, &QLabel::linkActivated, this, &TDMForm::LabelViewSampleClick);
     connect(m_button1, &QPushButton::clicked, this, &QWidget::close);
 }
 

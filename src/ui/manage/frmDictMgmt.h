@@ -11,6 +11,7 @@
 
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -21,6 +22,8 @@ namespace mivo {
 class Dialogs;
 class DictionaryListView;
 class ImportJob;
+class SheetImportJob;
+struct SheetImportReport;
 class Stores;
 
 // The dictionary manager: the catalogue's dictionaries with their order,
@@ -61,6 +64,15 @@ public:
     // an import runs already.
     bool StartImport(const QString& source, const QString& name);
     bool importRunning() const;
+    // "Nhập từ Excel (.xls)": the file dialog (from the Desktop folder), then
+    // StartSheetImport. The main menu's "Nhập từ Excel" calls it at once.
+    void btnImportExcelClick();
+    // Imports the workbook at path (.xls, .xlsx or .ods) into "Cá nhân" on a
+    // worker thread, with the row counter and the lists of new and existing
+    // words; false (after a message) for another ending or while an import runs.
+    bool StartSheetImport(const QString& path);
+    // The sample workbook shipped in the program folder.
+    static QString SampleWorkbookPath();
     // Replaces the file dialogs and the name prompt (tests).
     void setFileChooser(std::function<QString(const QString& filter)> chooser)
     {
@@ -83,6 +95,10 @@ public:
     QProgressBar* importProgress() const { return m_progress; }
     QLabel* importLabel() const { return m_importLabel; }
     QWidget* PanelImport() const { return m_panelImport; }
+    QLabel* LabelNewWords() const { return m_labelNewWords; }
+    QLabel* LabelExistedWords() const { return m_labelExistedWords; }
+    QPlainTextEdit* MemoNewWords() const { return m_memoNewWords; }
+    QPlainTextEdit* MemoExistedWords() const { return m_memoExistedWords; }
 
 signals:
     // The catalogue or the dictionary list changed: the owner rebuilds its menu.
@@ -91,11 +107,15 @@ signals:
     void importProgressed(qint64 done, qint64 total, qint64 entries);
     // The import ended: imported, stopped by the user, or failed (reported).
     void importFinished(bool succeeded);
+    // A report of the running workbook import has been shown: row of rowCount
+    // in the current sheet.
+    void sheetImportProgressed(qint64 row, qint64 rowCount);
 
 private:
     void buildWindow();
     void buildButtons(QWidget* panel);
     void buildImportPanel();
+    void buildSheetLists(QWidget* panel);
     void LVHSelectItem();
     void PopupMenuPopup(const QPoint& pos);
     void BtnAddNewDicClick();
@@ -104,6 +124,10 @@ private:
     void importProgressShown(qint64 done, qint64 total, qint64 entries);
     void importDone();
     void btnCancelImportClick();
+    void sheetProgressShown(const SheetImportReport& report);
+    void sheetSkippedShown(const QString& sheet, const QString& message, bool error);
+    void sheetImportDone();
+    void LabelViewSampleClick();
     void setCatalogueControlsEnabled(bool enabled);
     // The first selected row's name; empty when nothing is selected.
     QString selectedName() const;
@@ -131,6 +155,13 @@ private:
     QPushButton* m_btnCancelImport = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QPointer<ImportJob> m_job;
+    QWidget* m_sheetLists = nullptr;
+    QLabel* m_labelNewWords = nullptr;
+    QLabel* m_labelExistedWords = nullptr;
+    QPlainTextEdit* m_memoNewWords = nullptr;
+    QPlainTextEdit* m_memoExistedWords = nullptr;
+    QPointer<SheetImportJob> m_sheetJob;
+    QStringList m_sheetNotes;
     bool m_importing = false;
 };
 

@@ -8,6 +8,7 @@
 #include "ui/manage/dictionaryListView.h"
 #include "ui/manage/importJob.h"
 #include "ui/manage/importSource.h"
+#include "ui/manage/sheetImportJob.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -49,6 +50,8 @@ void TDMForm::buildImportPanel()
     row->addWidget(m_btnCancelImport);
     layout->addWidget(m_importLabel);
     layout->addLayout(row);
+    buildSheetLists(m_panelImport);
+    layout->addWidget(m_sheetLists);
     m_panelImport->hide();
     connect(m_btnCancelImport, &QPushButton::clicked, this, &TDMForm::btnCancelImportClick);
 }
@@ -97,6 +100,7 @@ bool TDMForm::StartImport(const QString& source, const QString& name)
         return false;
     }
     delete m_job.data();
+    delete m_sheetJob.data();
     const TNodesDatabase& db = m_stores.nodes();
     m_job = new ImportJob({.storeFile = db.fileName(),
                            .storeKey = db.key(),
@@ -107,6 +111,7 @@ bool TDMForm::StartImport(const QString& source, const QString& name)
     connect(m_job, &ImportJob::progressed, this, &TDMForm::importProgressShown);
     connect(m_job, &QThread::finished, this, &TDMForm::importDone);
 
+    m_sheetLists->hide();
     m_importLabel->setText(u"Đang nhập từ điển \""_s + name + u"\"..."_s);
     m_progress->setValue(0);
     m_btnCancelImport->setText(u"Dừng"_s);
@@ -137,11 +142,16 @@ void TDMForm::btnCancelImportClick()
     if (importRunning()) {
         m_btnCancelImport->setEnabled(false);
         m_importLabel->setText(u"Đang dừng..."_s);
-        m_job->cancel();
+        if (m_job)
+            m_job->cancel();
+        if (m_sheetJob)
+            m_sheetJob->cancel();
         return;
     }
     // After the import the button closes the panel.
     m_panelImport->hide();
+    if (m_sheetJob)
+        DisplayList();
 }
 
 void TDMForm::importDone()
@@ -184,6 +194,7 @@ void TDMForm::setCatalogueControlsEnabled(bool enabled)
     // One change of the catalogue at a time: the import registers its row last.
     m_btnAddNewDic->setEnabled(enabled);
     m_btnImportOther->setEnabled(enabled);
+    m_btnImportExcel->setEnabled(enabled);
     m_list->setDragEnabled(enabled);
     LVHSelectItem();
 }

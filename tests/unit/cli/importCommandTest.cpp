@@ -1,5 +1,8 @@
 #include "cliRunner.h"
 #include "fixtureBuilder.h"
+#include "workbookWriter.h"
+
+#include "import/sheetImport.h"
 
 #include "store/catalogue.h"
 #include "store/mivoDatabase.h"
@@ -157,6 +160,46 @@ TEST_F(ImportCommandTest, TerminationStopsTheImportAndLeavesNothing)
     EXPECT_EQ(partFiles(), QStringList());
     EXPECT_FALSE(QFile::exists(fx.dicFolder() + u"Big.dic"_s));
     EXPECT_EQ(catalogueCount(u"Big"_s), u"0"_s);
+}
+
+// The terminal imports a workbook into "Cá nhân" as the manager window does:
+// the same rules, the same messages, and the words are found afterwards.
+TEST_F(ImportCommandTest, AWorkbookFillsThePersonalDictionary)
+{
+    fx.writeMainStore();
+    const QList<TestSheet> sheets = {
+        {u"Thiếu"_s, {{u"word"_s, u"meaning"_s}, {u"bỏ"_s, u"không nhập"_s}}},
+        {u"Động vật"_s,
+         {{u"word"_s, u"meaning"_s, u"phonetic"_s, u"pos"_s},
+          {u"mèo"_s, u"cat"_s, u"mɛw"_s, u"n"_s},
+          {u"mivo"_s, u"từ điển"_s, QJsonValue()}}}};
+    for (const QString& format : {u"xls"_s, u"xlsx"_s, u"ods"_s}) {
+        SCOPED_TRACE(format.toStdString());
+        const QString path = fx.root() + u"sources/words."_s + format;
+        QDir().mkpath(fx.root() + u"sources"_s);
+        ASSERT_EQ(WriteWorkbook(format, path, sheets), QString());
+        const CliResult r = RunCli(fx.programFolder(), {u"import"_s, u"--format"_s, format, path});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        // The first import adds "mèo"; the later ones find it there.
+        const bool first = format == u"xls"_s;
+        EXPECT_TRUE(r.out.contains(u"Từ mới: "_s + (first ? u"1"_s : u"0"_s)))
+            << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(u"Từ bị trùng (và được cập nhật dữ liệu): "_s +
+                                   (first ? u"1"_s : u"2"_s)))
+            << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(
+            MissingColumnMessage(u"Thiếu"_s, u"phonetic"_s).replace(u"\n\r"_s, u"\n"_s)))
+            << r.err.toStdString();
+        const CliResult found = RunCli(fx.programFolder(), {u"lookup"_s, u"mèo"_s});
+        EXPECT_TRUE(found.out.contains(u"Cá nhân: mèo"_s)) << found.out.toStdString();
+        EXPECT_TRUE(RunCli(fx.programFolder(), {u"lookup"_s, u"bỏ"_s}).out.isEmpty());
+    }
+
+    const QString missing = fx.root() + u"sources/none.xlsx"_s;
+    const CliResult r =
+        RunCli(fx.programFolder(), {u"import"_s, u"--format"_s, u"xlsx"_s, missing});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.trimmed(), WorkbookOpenMessage(missing));
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace mivo {
+
+enum class WorkbookFormat
+{
+    Xls,  // Excel 97-2003 (BIFF), read by FreeXL
+    Xlsx, // Office Open XML spreadsheet
+    Ods,  // OpenDocument spreadsheet
+};
+
+// "xls", "xlsx", "ods" (case ignored); false for anything else.
+bool ParseWorkbookFormat(const QString& text, WorkbookFormat& format);
+// The format by the file name's ending; false for any other name.
+bool WorkbookFormatForFile(const QString& path, WorkbookFormat& format);
+
+// The cells of one worksheet as texts, row by row from the sheet's first row;
+// a row holds its cells up to the last one with a value, empty rows in between
+// are kept. Numbers are written shortest ("42", "3.5"), dates "yyyy-MM-dd"
+// (with " hh:mm:ss" when they carry a time), formulas give the value the
+// spreadsheet program saved with them, merged cells their value in the first
+// cell only.
+using SheetRows = QList<QStringList>;
+
+// Most rows and columns a sheet may have (the limits of current spreadsheet
+// programs), so that a crafted file cannot make a reader allocate without end.
+inline constexpr int kMaxSheetRows = 1048576;
+inline constexpr int kMaxSheetColumns = 16384;
+
+// An open workbook. The file is read whole when it is opened, so a file that
+// is moved or deleted afterwards changes nothing.
+class WorkbookReader
+{
+public:
+    // Called now and then while the file or a sheet is read (every few
+    // thousand rows or strings); it may throw to stop the reading.
+    using Progress = std::function<void()>;
+
+    explicit WorkbookReader(Progress progress = {}) : m_progress(std::move(progress)) {}
+    virtual ~WorkbookReader() = default;
+
+    // Every sheet, in the workbook's order.
+    virtual QStringList sheetNames() const = 0;
+    // The cells of sheet index; throws ImportError (WorkbookFormatMessage) for
+    // a sheet whose data is broken.
+    virtual SheetRows readSheet(int index) = 0;
+
+protected:
+    // Every kTickEvery calls, the progress callback.
+    void tick()
+    {
+        if (m_progress && ++m_ticks % kTickEvery == 0)
+            m_progress();
+    }
+
+private:
+    static constexpr int kTickEvery = 2000;
+    Progress m_progress;
+    int m_ticks = 0;
+};
+
+// "Không thể kết nối tới file Excel: " + path: a file that is missing, cannot
+// be read, is too large or is not a workbook of the format.
+QString WorkbookOpenMessage(const QString& path);
+// The message for a sheet whose data cannot be read.
+QString WorkbookFormatMessage();
+
+// Opens path as a workbook of format; throws ImportError (WorkbookOpenMessage).
+std::unique_ptr<WorkbookReader> OpenWorkbook(WorkbookFormat format, const QString& path,
+                                             const WorkbookReader::Progress& progress = {});
+
+// One factory per format, each in its reader's source file.
+std::unique_ptr<WorkbookReader> OpenXlsWorkbook(const QString& path,
+                                                const WorkbookReader::Progress& progress);
+std::unique_ptr<WorkbookReader> OpenXlsxWorkbook(const QString& path,
+                                                 const WorkbookReader::Progress& progress);
+std::unique_ptr<WorkbookReader> OpenOdsWorkbook(const QString& path,
+                                                const WorkbookReader::Progress& progress);
+
+// Cell texts as the readers write them.
+QString WorkbookNumberText(double value);
+// A spreadsheet date serial (days since 1899-12-30, the 1900 system's
+// fictitious 29 February counted) as a date text; date1904: days since
+// 1904-01-01.
+QString WorkbookSerialDateText(double serial, bool date1904 = false);
+
+} // namespace mivo
