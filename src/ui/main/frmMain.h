@@ -284,7 +284,6 @@ private:
 
     // Commands (frmMainCommands.cpp).
     QString CapturedText();
-    void notAvailable(const QString& what);
     void bringDefinitionToFront();
     // "Read": the quick view reads text at once and shows it when visible.
     void ReadCapturedText(const QString& captured);

@@ -69,11 +69,6 @@ QString TMainForm::CapturedText()
     return CleanCapturedText(GetClipboardText());
 }
 
-void TMainForm::notAvailable(const QString& what)
-{
-    ShowStatusNotice(what + u" chưa có trong phiên bản Mivo này."_s);
-}
-
 void TMainForm::RunCommand(const QString& caption)
 {
     try {
