@@ -15,6 +15,8 @@ namespace {
 // the engine's worker gets after that to release its audio.
 constexpr int kWindDownMs = 3000;
 constexpr int kSettleMs = 300;
+// How long a held reading waits before it is stopped.
+constexpr int kHoldMs = 250;
 
 } // namespace
 
@@ -57,6 +59,13 @@ VoiceSlotLabels SlotLabels(const QString& storedName)
 TVoices::TVoices(QObject* parent, QStringList engines)
     : QObject(parent), m_engines(std::move(engines))
 {
+    m_haltTimer.setSingleShot(true);
+    connect(&m_haltTimer, &QTimer::timeout, this, [this] {
+        if (m_speech)
+            m_speech->stop();
+    });
+    m_startTimer.setSingleShot(true);
+    connect(&m_startTimer, &QTimer::timeout, this, [this] { startQueued(); });
 }
 
 TVoices::~TVoices()
@@ -109,21 +118,36 @@ bool TVoices::ensureEngine()
 
 void TVoices::onStateChanged(int state)
 {
-    // Only the reading this object started is its own. Qt 6.4's flite engine
-    // ends some short readings in the error state after speaking them: any
-    // state but speaking ends the reading.
-    if (!m_active || state == QTextToSpeech::Speaking || state == QTextToSpeech::Paused)
+    // Qt 6.4's flite engine ends some short readings in the error state after
+    // speaking them: any state but speaking ends a reading.
+    if (state == QTextToSpeech::Speaking || state == QTextToSpeech::Paused)
+        return;
+    m_sinceEnd.restart();
+    // Only the reading this object started is its own; one still waiting to
+    // start has not begun in the engine.
+    if (!m_active || m_startTimer.isActive())
         return;
     if (m_stopPending) {
-        // The end of the stopped reading; a reading started since goes on.
+        // The end of the stopped reading; the one asked for since starts now.
         m_stopPending = false;
         if (m_restarted) {
             m_restarted = false;
+            m_startTimer.start(kSettleMs);
             return;
         }
     }
     m_active = false;
     emit speechFinished();
+}
+
+void TVoices::haltEngine()
+{
+    // Qt 6.4's flite engine crashes when its sound output is torn down while
+    // the sound server still plays it: the reading is held first, and
+    // stopped once the sound is held.
+    m_speech->pause();
+    m_stopPending = true;
+    m_haltTimer.start(kHoldMs);
 }
 
 bool TVoices::available()
@@ -151,7 +175,33 @@ bool TVoices::SpeakText(const QString& text, int slot)
     if (!ensureEngine())
         return false;
     m_stopped = false;
-    const QString wanted = settings::Voice(slot);
+    m_used = true;
+    m_spokenText = text;
+    m_queuedText = text;
+    m_queuedSlot = slot;
+    const QTextToSpeech::State state = m_speech->state();
+    if (!m_stopPending && (state == QTextToSpeech::Speaking || state == QTextToSpeech::Paused))
+        haltEngine(); // a reading over one still speaking
+    m_restarted = m_stopPending;
+    m_active = true;
+    // A new reading waits for the end of a stopped one and a short pause
+    // after any end (the engine's worker is still releasing its sound).
+    if (m_stopPending)
+        return true;
+    const qint64 since = m_sinceEnd.isValid() ? m_sinceEnd.elapsed() : kSettleMs;
+    if (since < kSettleMs) {
+        m_startTimer.start(int(kSettleMs - since));
+        return true;
+    }
+    return startQueued();
+}
+
+bool TVoices::startQueued()
+{
+    if (!m_active || m_queuedText.isNull())
+        return false;
+    const QString text = std::exchange(m_queuedText, QString());
+    const QString wanted = settings::Voice(m_queuedSlot);
     if (!wanted.isEmpty()) {
         for (const QVoice& voice : std::as_const(m_voices)) {
             if (VoiceDisplayName(voice.name(), voice.gender(), voice.locale()) == wanted) {
@@ -162,10 +212,6 @@ bool TVoices::SpeakText(const QString& text, int slot)
         }
     }
     m_speech->setVolume(1.0);
-    m_restarted = m_stopPending;
-    m_active = true;
-    m_used = true;
-    m_spokenText = text;
     m_speech->say(text);
     return m_speech->state() != QTextToSpeech::Error;
 }
@@ -176,12 +222,23 @@ void TVoices::StopSpeaking()
     // The reading stays active until the engine says it is idle (speechFinished).
     if (!m_speech || !m_active)
         return;
+    if (!m_queuedText.isNull()) {
+        // Asked for but not begun: nothing of it reaches the engine.
+        m_queuedText.clear();
+        m_startTimer.stop();
+        if (m_stopPending) {
+            m_restarted = false; // the stopped reading's end ends this one too
+        } else {
+            m_active = false;
+            emit speechFinished();
+        }
+        return;
+    }
+    if (m_stopPending)
+        return;
     const QTextToSpeech::State state = m_speech->state();
-    // Always through the engine: Qt 6.4's flite engine crashes when a new
-    // reading starts over one it was not told to stop.
-    m_speech->stop();
     if (state == QTextToSpeech::Speaking || state == QTextToSpeech::Paused) {
-        m_stopPending = true;
+        haltEngine();
         m_restarted = false;
     } else {
         // The engine never began this reading, so it sends no state change.

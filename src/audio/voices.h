@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVoice>
 
 #include <memory>
@@ -74,6 +76,8 @@ signals:
 private:
     bool ensureEngine();
     void onStateChanged(int state);
+    void haltEngine();
+    bool startQueued();
 
     QStringList m_engines;
     bool m_chosen = false;
@@ -85,6 +89,12 @@ private:
     bool m_restarted = false;   // a new reading began while the stop was pending
     bool m_stopped = false;
     QString m_spokenText;
+    // A reading asked for while the engine still lets go of the last one.
+    QString m_queuedText;
+    int m_queuedSlot = 1;
+    QTimer m_haltTimer;       // pause first, stop once the sound is held
+    QTimer m_startTimer;      // the queued reading, after a pause
+    QElapsedTimer m_sinceEnd; // since the engine last went idle
 };
 
 } // namespace mivo

@@ -103,4 +103,40 @@ TEST(Voices, FliteListsVoicesAndSpeaksToTheEnd)
     }
 }
 
+// Readings started and stopped in quick succession, as a user clicking the
+// slots does, never bring the program down, and the last one is read to its
+// end.
+TEST(Voices, QuickRestartsEndWithTheLastReading)
+{
+    if (!QTextToSpeech::availableEngines().contains(u"flite"_s))
+        GTEST_SKIP() << "the flite speech plugin is not installed";
+    MIVO_REQUIRE_SOUND();
+    FixtureBuilder fx;
+    TVoices voices(nullptr, {u"flite"_s});
+    ASSERT_TRUE(voices.available());
+    const auto runFor = [](int ms) {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    for (int i = 0; i < 24; ++i) {
+        ASSERT_TRUE(
+            voices.SpeakText(u"Reading number "_s + QString::number(i) + u" goes on."_s, 1));
+        EXPECT_TRUE(voices.isSpeaking());
+        runFor((i * 37) % 260);
+        if (i % 3 == 0)
+            voices.StopSpeaking();
+    }
+    ASSERT_TRUE(voices.SpeakText(u"The last one."_s, 1));
+    int ends = 0;
+    QObject::connect(&voices, &TVoices::speechFinished, &voices, [&] { ++ends; });
+    const QDeadlineTimer deadline(30000);
+    while (voices.isSpeaking() && !deadline.hasExpired())
+        runFor(20);
+    EXPECT_FALSE(voices.isSpeaking());
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(voices.speakingStopped());
+    EXPECT_EQ(voices.spokenText(), u"The last one."_s);
+}
+
 } // namespace
