@@ -585,6 +585,62 @@ TEST_F(ManagerWindowTest, AWorkbookFillsThePersonalDictionaryWithLiveLists)
     EXPECT_EQ(CountEntries(stores->nodes(), u"Cá nhân"_s), 7);
 }
 
+// Two sheets of 3,000 words each: long enough to be stopped half way.
+QString bigWorkbook(const QString& folder)
+{
+    QList<QList<QJsonValue>> rows = {{u"word"_s, u"meaning"_s, u"phonetic"_s}};
+    for (int i = 0; i < 3000; ++i) {
+        QString word;
+        for (int n = i; word.isEmpty() || n > 0; n /= 26)
+            word.prepend(QChar(u'a' + n % 26));
+        rows.append({QJsonValue(u"từ "_s + word), u"nghĩa"_s, u"p"_s});
+    }
+    const QString path = folder + u"big.xlsx"_s;
+    if (!QFileInfo::exists(path) &&
+        !mivo::test::WriteWorkbook(u"xlsx"_s, path, {{u"A"_s, rows}, {u"B"_s, rows}}).isEmpty())
+        return QString();
+    return path;
+}
+
+// Closing the window during an import asks first: "No" lets the import go
+// on to its end, "Yes" stops it and keeps nothing.
+TEST_F(ManagerWindowTest, ClosingDuringAnImportAsksFirst)
+{
+    const QString big = bigWorkbook(fx->root());
+    ASSERT_FALSE(big.isEmpty());
+    const QString count = u"SELECT count(*) FROM \"Cá nhân\".nodes"_s;
+    const QString before = stores->nodes().QueryValue(count);
+    form->show();
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        dialogs.messages.clear();
+        dialogs.yesAnswer = stop;
+        QSignalSpy finished(form.get(), &TDMForm::importFinished);
+        bool asked = false;
+        auto closeOnce = QObject::connect(form.get(), &TDMForm::sheetImportProgressed, form.get(),
+                                          [&](qint64 row) {
+                                              if (row > 0 && !asked) {
+                                                  asked = true;
+                                                  form->close();
+                                              }
+                                          });
+        importWorkbookThroughButton(*form, big);
+        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+        QObject::disconnect(closeOnce);
+        ASSERT_TRUE(asked);
+        ASSERT_FALSE(dialogs.messages.isEmpty());
+        EXPECT_TRUE(dialogs.messages.first().text.startsWith(u"Mivo đang nhập dữ liệu."_s));
+        EXPECT_EQ(finished.first().first().toBool(), !stop);
+        EXPECT_EQ(form->isVisible(), !stop);
+        if (stop)
+            EXPECT_EQ(stores->nodes().QueryValue(count), before);
+        else
+            EXPECT_EQ(stores->nodes().QueryValue(count).toInt(), before.toInt() + 3000);
+        stores->nodes().QueryValue(u"DELETE FROM \"Cá nhân\".nodes WHERE title LIKE 'từ %'"_s);
+        form->show();
+    }
+}
+
 TEST_F(ManagerWindowTest, AStoppedOrUnreadableWorkbookChangesNothing)
 {
     const auto personal = [&] {
@@ -593,16 +649,8 @@ TEST_F(ManagerWindowTest, AStoppedOrUnreadableWorkbookChangesNothing)
             u"\"Cá nhân\".nodes"_s);
     };
     const QString before = personal();
-    QList<QList<QJsonValue>> rows = {{u"word"_s, u"meaning"_s, u"phonetic"_s}};
-    for (int i = 0; i < 3000; ++i) {
-        QString word;
-        for (int n = i; word.isEmpty() || n > 0; n /= 26)
-            word.prepend(QChar(u'a' + n % 26));
-        rows.append({QJsonValue(u"từ "_s + word), u"nghĩa"_s, u"p"_s});
-    }
-    const QString big = fx->root() + u"big.xlsx"_s;
-    ASSERT_EQ(mivo::test::WriteWorkbook(u"xlsx"_s, big, {{u"A"_s, rows}, {u"B"_s, rows}}),
-              QString());
+    const QString big = bigWorkbook(fx->root());
+    ASSERT_FALSE(big.isEmpty());
 
     // Stopped while the second sheet runs: the first is rolled back too.
     QSignalSpy finished(form.get(), &TDMForm::importFinished);

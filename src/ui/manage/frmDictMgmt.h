@@ -111,6 +111,9 @@ signals:
     // in the current sheet.
     void sheetImportProgressed(qint64 row, qint64 rowCount);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildWindow();
     void buildButtons(QWidget* panel);

@@ -10,6 +10,7 @@
 #include "ui/manage/importSource.h"
 #include "ui/manage/sheetImportJob.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -59,6 +60,22 @@ void TDMForm::buildImportPanel()
 bool TDMForm::importRunning() const
 {
     return m_importing;
+}
+
+void TDMForm::closeEvent(QCloseEvent* event)
+{
+    // Closing in the middle of an import stops it and keeps nothing of it:
+    // the user decides.
+    if (m_importing) {
+        if (!m_dialogs.askYesNo(MessageKind::Warning,
+                                u"Mivo đang nhập dữ liệu. Đóng cửa sổ sẽ dừng lại và không lưu "
+                                u"phần đã nhập. Bạn có muốn dừng không?"_s)) {
+            event->ignore();
+            return;
+        }
+        btnCancelImportClick();
+    }
+    QWidget::closeEvent(event);
 }
 
 void TDMForm::btnImportOtherClick()
