@@ -1,5 +1,6 @@
 #include "ui/widgetDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -30,6 +31,12 @@ int runBox(QWidget* parent, MessageKind kind, const QString& text,
 {
     QMessageBox box(iconFor(kind), QApplication::applicationName(), text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    // Qt ships no Vietnamese button texts.
+    const std::pair<QMessageBox::StandardButton, const char16_t*> captions[] = {
+        {QMessageBox::Yes, u"Có"}, {QMessageBox::No, u"Không"}, {QMessageBox::Cancel, u"Hủy"}};
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button))
+            b->setText(QString::fromUtf16(caption));
     // The definition windows stay on top; a box under them could not be answered.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return box.exec();

@@ -17,7 +17,9 @@
 #include "ui/manage/frmDictMgmt.h"
 #include "ui/prefs/frmStatus.h"
 #include "ui/suggestionList.h"
+#include "ui/widgetDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -143,6 +146,43 @@ protected:
     static inline mivo::test::RecordingDialogs dialogs;
     static inline std::unique_ptr<TMainForm> form;
 };
+
+// The program's questions answer in Vietnamese: "Có" / "Không", "OK" / "Hủy".
+TEST(WidgetDialogsTest, QuestionsHaveVietnameseButtons)
+{
+    const struct
+    {
+        bool yesNo;
+        QString clicked;
+        QStringList captions;
+        bool answer;
+    } cases[] = {
+        {true, u"Không"_s, {u"Có"_s, u"Không"_s}, false},
+        {true, u"Có"_s, {u"Có"_s, u"Không"_s}, true},
+        {false, u"Hủy"_s, {u"OK"_s, u"Hủy"_s}, false},
+    };
+    WidgetDialogs dialogs;
+    for (const auto& c : cases) {
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* button : box->buttons())
+                shown.append(button->text().remove(u'&'));
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().remove(u'&') == c.clicked)
+                    button->click();
+        });
+        const bool answer = c.yesNo ? dialogs.askYesNo(MessageKind::Warning, u"Hỏi"_s)
+                                    : dialogs.askOkCancel(MessageKind::Warning, u"Hỏi"_s);
+        shown.sort();
+        QStringList expected = c.captions;
+        expected.sort();
+        EXPECT_EQ(shown, expected) << c.clicked.toStdString();
+        EXPECT_EQ(answer, c.answer) << c.clicked.toStdString();
+    }
+}
 
 TEST_F(MainWindowTest, EnterLooksTheWordUpAndRecordsIt)
 {
