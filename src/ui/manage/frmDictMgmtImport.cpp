@@ -151,7 +151,7 @@ void TDMForm::importProgressShown(qint64 done, qint64 total, qint64 entries)
                            QString::number(step / 10) + u"% ("_s + QString::number(entries) +
                            u" mục)"_s);
     emit importProgressed(done, total, entries);
-    m_job->acknowledgeProgress();
+    m_job->acknowledge();
 }
 
 void TDMForm::btnCancelImportClick()
