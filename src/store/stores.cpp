@@ -110,7 +110,7 @@ bool Stores::OpenSoundStore(bool connect)
     return m_soundsAvailable;
 }
 
-bool Stores::InPravoLesson(const QString& word)
+bool Stores::openCurrentLesson()
 {
     if (!PravoInstalled())
         return false;
@@ -120,7 +120,20 @@ bool Stores::InPravoLesson(const QString& word)
         m_lesson.setFileName(file);
         m_lesson.Open();
     }
-    return !word.isEmpty() && m_lesson.FindWordId(word) != 0;
+    return true;
+}
+
+bool Stores::InPravoLesson(const QString& word)
+{
+    return openCurrentLesson() && !word.isEmpty() && m_lesson.FindWordId(word) != 0;
+}
+
+std::function<bool(const QString&)> Stores::PravoLessonTest()
+{
+    if (!openCurrentLesson())
+        return [](const QString&) { return false; };
+    return
+        [this](const QString& word) { return !word.isEmpty() && m_lesson.FindWordId(word) != 0; };
 }
 
 void Stores::CloseStores()

@@ -4,6 +4,8 @@
 #include "store/nodesDatabase.h"
 #include "store/soundDatabase.h"
 
+#include <functional>
+
 namespace mivo {
 
 class Dialogs;
@@ -35,9 +37,12 @@ public:
 
     // Whether word (NormalizeQuery applied) is in the drill program's current
     // lesson; false while that program is not installed. The lesson stays open
-    // between calls and is opened again only when the current lesson changed,
-    // so a page may ask for each of its words.
+    // between calls and is opened again only when the current lesson changed.
     bool InPravoLesson(const QString& word);
+    // The same test for the many words of one page: the program and its
+    // current lesson are looked up once, here, not for every word. Valid until
+    // the next call of either.
+    std::function<bool(const QString&)> PravoLessonTest();
 
     enum class Attach
     {
@@ -60,6 +65,7 @@ public:
     void CloseStores();
 
 private:
+    bool openCurrentLesson();
     void openKeyed(TMivoDatabase& store);
     void registerFullText();
     // Scan, load the dictionary list, attach (errors ignored).

@@ -221,7 +221,7 @@ MultiWordPageOptions TMainForm::multiWordOptions(bool vocabularyPage)
     options.vocabularyPage = vocabularyPage;
     options.themeFolder = desc()->context().themeFolder;
     options.vendor = desc()->context().vendor;
-    options.inDrillProgram = [this](const QString& word) { return m_stores.InPravoLesson(word); };
+    options.inDrillProgram = m_stores.PravoLessonTest();
     try {
         options.learnedTotal = LearnedCount(m_stores.nodes());
     } catch (const std::exception&) {
