@@ -14,6 +14,7 @@
 #include "store/historiesDatabase.h"
 #include "store/lookup.h"
 #include "store/wordForms.h"
+#include "text/htmlText.h"
 #include "text/vietnamese.h"
 
 #include <QJsonDocument>
@@ -103,8 +104,11 @@ int runLookup(CliContext& ctx)
         out << QString::fromUtf8(QJsonDocument(toJson(entry)).toJson(QJsonDocument::Indented));
     } else {
         out << entry.dic_name << ": " << entry.title << '\n';
-        if (!entry.phonetic.trimmed().isEmpty())
-            out << '[' << (html ? entry.phonetic : entry.phonetic.trimmed()) << "]\n";
+        // The column holds page text: the terminal shows it decoded, between the
+        // slashes the pages use.
+        const QString phonetic = BarePhonetic(entry.phonetic);
+        if (!phonetic.isEmpty())
+            out << '/' << (html ? phonetic : DecodeHtmlEntities(phonetic)) << "/\n";
         out << (html ? entry.body : BodyPlainText(entry.body)) << '\n';
     }
     out.flush();

@@ -1,6 +1,6 @@
 // The @-text format of the Free Vietnamese Dictionary Project:
 //   @headword /phonetic/      an entry (phonetic optional)
-//   * part of speech          a new group
+//   * part of speech          a new group (English names turned Vietnamese)
 //   - meaning                 a meaning of the current group
 //   =example+translation      an example of the current meaning
 //   !phrase                   an idiom, kept as a meaning of its own
@@ -11,6 +11,7 @@
 #include "import/dictionaryReader.h"
 #include "import/importError.h"
 #include "import/sourceLines.h"
+#include "render/partOfSpeech.h"
 
 #include <QRegularExpression>
 
@@ -136,7 +137,7 @@ private:
                 continue;
             }
             if (first == u'*') {
-                entry.groups.append(ImportGroup{text, {}});
+                entry.groups.append(ImportGroup{VietnamesePartOfSpeech(text), {}});
             } else if (first == u'-') {
                 addMeaning(entry, text);
             } else if (first == u'=') {

@@ -2,6 +2,7 @@
 
 #include "import/bodyHtml.h"
 #include "import/importError.h"
+#include "render/escape.h"
 #include "store/catalogue.h"
 #include "store/dictionaryWriter.h"
 #include "store/dictPaths.h"
@@ -35,7 +36,8 @@ qint64 ConvertDictionary(ImportFormat format, const QString& source, const QStri
     qint64 count = 0;
     while (reader->next(entry)) {
         rec.title = entry.headword;
-        rec.phonetic = entry.phonetic.isEmpty() ? QString() : entry.phonetic;
+        // The phonetic column holds page text, as the word editor writes it.
+        rec.phonetic = entry.phonetic.isEmpty() ? QString() : HtmlEscape(entry.phonetic);
         rec.body = BodyHtml(entry);
         writer.addEntry(rec);
         ++count;

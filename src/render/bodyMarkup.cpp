@@ -284,11 +284,21 @@ QString PartOfSpeechAbbreviation(const QString& body)
     return {};
 }
 
-QString PhoneticSpan(const QString& phonetic)
+QString BarePhonetic(const QString& phonetic)
 {
-    if (phonetic.trimmed().isEmpty())
+    QString t = phonetic.trimmed();
+    while (t.size() >= 2 &&
+           ((t.startsWith(u'[') && t.endsWith(u']')) || (t.startsWith(u'/') && t.endsWith(u'/'))))
+        t = t.mid(1, t.size() - 2).trimmed();
+    return t;
+}
+
+QString PhoneticSpan(const QString& phoneticHtml)
+{
+    if (phoneticHtml.trimmed().isEmpty())
         return {};
-    return u"<span title=\"Phiên âm\" class=\"phonetic\">["_s + phonetic + u"]</span>"_s;
+    return u"<span title=\"Phiên âm\" class=\"phonetic\">/"_s + phoneticHtml.trimmed() +
+           u"/</span>"_s;
 }
 
 QString LineBreaksToHtml(const QString& body)

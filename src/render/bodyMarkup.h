@@ -41,9 +41,15 @@ QString FirstExample(const QString& body);
 // group heading; empty when the heading or a known label is missing.
 QString PartOfSpeechAbbreviation(const QString& body);
 
-// The span showing a phonetic transcription, or empty when the text is blank.
-// The text goes in as stored: it comes from the dictionary like the body.
-QString PhoneticSpan(const QString& phonetic);
+// A stored transcription without the brackets or slashes some sources wrap it
+// in ("[haʊs]", "/haʊs/" → "haʊs"), trimmed.
+QString BarePhonetic(const QString& phonetic);
+
+// The span showing a transcription between slashes, the one style of every
+// page; empty when the text is blank. phoneticHtml is markup: the phonetic
+// column holds page text (escaped by every writer), to which the Japanese
+// pages add their kanji links.
+QString PhoneticSpan(const QString& phoneticHtml);
 
 // Song-lyric bodies keep raw CR LF pairs in storage; the page shows each as a
 // `<br />`.

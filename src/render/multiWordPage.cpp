@@ -207,10 +207,9 @@ QString BuildMultiWordPage(TNodesDatabase& db, const QStringList& list,
                 ShowUrlInAttribute(
                     FormatPageCommand(WordCommand(w, o.selection, WordLoad::FromMemory)), u'"') +
                 u"\" title=\""_s + shown + u"\"  >"_s + IsolatedUserText(w) + u"</a>"_s;
-        if (!entry.phonetic.isEmpty()) {
-            page += u"<span title=\"Phiên âm\" class=\"phonetic\">"_s + u"/"_s + entry.phonetic +
-                    u"/ "_s + u"</span>"_s;
-        }
+        const QString phonetic = PhoneticSpan(BarePhonetic(entry.phonetic));
+        if (!phonetic.isEmpty())
+            page += phonetic + u" "_s;
         if (!IsVietnameseText(w, dictionary)) {
             page += u" <img id=\"p1"_s + idAttr + u"\" "_s + u"style=\" cursor: pointer;\""_s +
                     u" src=\""_s + play + u"\" title=\"Phát âm\" "_s + u"onClick='"_s +

@@ -168,6 +168,7 @@ QStringList StyleSheetRules(const PageStyle& style)
         u"#iammivo { position: absolute; left: 0; top: 0; width: 35px; height: 35px; "
         u"z-index: 1; }"_s,
         u".cat { font-weight: bold; color: #de6100; }"_s,
+        u".base_form { margin: 2px 0 6px 0; color: #3a8383; }"_s,
         u"a.fuzzy_link { text-decoration: none; padding: 2px; color: #00AFFE; "
         u"font-weight: bold; }"_s,
         u"a.fuzzy_link:hover { text-decoration: underline; color: red; }"_s,

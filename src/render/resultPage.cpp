@@ -6,6 +6,7 @@
 #include "render/escape.h"
 #include "render/fallbackPages.h"
 #include "render/idiomLinks.h"
+#include "render/inflectionLine.h"
 #include "render/pageCommand.h"
 #include "render/pageHead.h"
 #include "render/pageText.h"
@@ -366,6 +367,7 @@ QString ComposeResultPage(TNodesDatabase& db, const PageContext& ctx)
     // What the page shows of the entry; commands keep using the entry itself.
     TNodeRec shown = e;
     shown.title = headwordHtml(e.title, ctx.selection);
+    shown.phonetic = BarePhonetic(e.phonetic);
 
     QString page;
     if (e.dic_name.contains(u"Nhật"_s) || e.dic_name.contains(u"Japanese"_s))
@@ -406,6 +408,7 @@ QString ComposeResultPage(TNodesDatabase& db, const PageContext& ctx)
 
     if (!ctx.originalWord.isEmpty() && e.title != ctx.originalWord.toLower())
         page += Process4OriginalWord(ctx);
+    page += InflectionLine(db, e);
 
     page += shown.body + u"</div>"_s;
     page += u"<div style=\"font-size: 70%; margin-top: 10px;\"><a href=\""_s +

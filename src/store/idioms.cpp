@@ -36,6 +36,9 @@ QString holdingDictionary(TNodesDatabase& db, const QString& title)
 
 QList<IdiomMatch> IdiomMatches(TNodesDatabase& db, const QString& word)
 {
+    // A dictionary imported under the name "AVA" has no idioms table.
+    if (!db.HasTable(u"AVA"_s, u"idioms"_s))
+        return {};
     Statement st =
         db.Prepare(u"SELECT title, body FROM AVA.idioms WHERE title MATCH  ? AND title <> ? "_s);
     st.bindText(1, word);

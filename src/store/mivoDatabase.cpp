@@ -2,6 +2,8 @@
 
 #include "store/cipherDefaults.h"
 #include "store/derivedKeyCache.h"
+#include "store/dictPaths.h"
+#include "store/storeError.h"
 
 #include <sqlite3.h>
 
@@ -138,6 +140,18 @@ Statement TMivoDatabase::prepareWithArgs(const QString& sql, const QStringList& 
     for (int i = 0; i < textArgs.size(); ++i)
         st.bindText(i + 1, textArgs.at(i));
     return st;
+}
+
+bool TMivoDatabase::HasTable(const QString& schema, const QString& table)
+{
+    try {
+        return !QueryValue(u"SELECT 1 FROM "_s + SchemaIdentifier(schema) +
+                               u".sqlite_master WHERE type = 'table' AND name = ?"_s,
+                           {table})
+                    .isEmpty();
+    } catch (const StoreError&) {
+        return false;
+    }
 }
 
 QString TMivoDatabase::QueryValue(const QString& sql)

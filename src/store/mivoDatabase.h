@@ -53,6 +53,11 @@ public:
     // The same with the texts bound to ?1, ?2, ...
     QString QueryValue(const QString& sql, const QStringList& textArgs);
 
+    // True when schema ("main", "AVA", ...) holds the table; false also when
+    // the schema is not attached or cannot be read. Never throws: for the
+    // optional tables a dictionary may lack.
+    bool HasTable(const QString& schema, const QString& table);
+
     // Runs one statement to its end; throws StoreError on failure.
     void Exec(const QString& sql);
     void Exec(const QString& sql, const QStringList& textArgs);

@@ -129,7 +129,7 @@ QString BaseForm(TNodesDatabase& db, const QString& word)
 
 QString WordFamily(TNodesDatabase& db, qint32 linkId)
 {
-    if (linkId <= 0)
+    if (linkId <= 0 || !db.HasTable(u"AVA"_s, u"word_families"_s))
         return u""_s;
     Statement st =
         db.Prepare(u"SELECT n,adj,v,adv FROM AVA.word_families WHERE link_id = ? LIMIT 1"_s);

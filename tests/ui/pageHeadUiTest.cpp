@@ -27,7 +27,7 @@ namespace {
 
 // One group of one entry, as the dictionaries store it.
 const QString kEntryBody =
-    u"<span class=\"t\">house </span><span title=\"Phiên âm\" class=\"phonetic\">[haʊs]</span>"
+    u"<span class=\"t\">house </span><span title=\"Phiên âm\" class=\"phonetic\">/haʊs/</span>"
     u"<div class=\"b\" >"
     u"<div class=\"svover\" id=\"pos_00\"><div class=\"pos\"><a href=\"#pos_00\" "
     u"onClick=\"svover('pos_00');\">danh từ</a></div><div class=\"info\">"

@@ -63,15 +63,20 @@ protected:
                          {.title = u"mouse"_s,
                           .body = u"<p>con chuột</p><p>chuột máy tính</p>"_s,
                           .phonetic = u"maʊs"_s},
-                         {.title = kQuoteWord, .body = u"<p>quote</p>"_s}},
+                         {.title = kQuoteWord, .body = u"<p>quote</p>"_s},
+                         {.title = u"run"_s, .body = u"<p>chạy</p>"_s}},
              .tables =
                  mivo::test::KodauTable | mivo::test::IdiomsTable | mivo::test::WordFamiliesTable,
+             // shoe is no headword: its form points nowhere.
+             .irregularForms = {{u"running"_s, u"run"_s}, {u"shoes"_s, u"shoe"_s}},
              .built_in = 1,
              .ord = 1});
         fx->addDictionary({.name = u"Anh Anh"_s,
                            .entries = {{.title = u"house"_s, .body = u"<p>a building</p>"_s},
                                        {.title = u"o'clock"_s, .body = u"<p>of the clock</p>"_s},
-                                       {.title = kQuoteWord, .body = u"<p>quote</p>"_s}},
+                                       {.title = kQuoteWord, .body = u"<p>quote</p>"_s},
+                                       {.title = u"running"_s, .body = u"<p>the act</p>"_s},
+                                       {.title = u"shoes"_s, .body = u"<p>a situation</p>"_s}},
                            .ord = 2});
         fx->addDictionary({.name = u"Cá nhân"_s, .built_in = 1, .ord = 3});
         fx->writeMainStore();
@@ -146,6 +151,27 @@ TEST_F(ResultPageUiTest, EntryPageLinksSendTheirCommands)
     EXPECT_EQ(harness.runJavaScript(u"document.getElementById('pos_00').className"_s).toString(),
               u"svout"_s);
     EXPECT_EQ(harness.computedStyle(u"#pos_00 .info"_s, u"display"_s), u"none"_s);
+}
+
+TEST_F(ResultPageUiTest, AnInflectedFormLinksToItsBaseEntry)
+{
+    PageContext running = contextFor(u"running"_s, u"Anh Anh"_s);
+    running.entry.dic_name = u"Anh Anh"_s;
+    ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), running)));
+    EXPECT_EQ(
+        harness.runJavaScript(u"document.querySelector('.base_form').textContent"_s).toString(),
+        u"Cũng là dạng biến đổi của: run"_s);
+    EXPECT_EQ(clicked(u".base_form a"_s), QStringList{u"run|AVA-"_s});
+
+    // No line for a base that is no headword, nor on the base's own page.
+    for (const auto& [title, dict] : {std::pair{u"shoes"_s, u"Anh Anh"_s}, {u"run"_s, u"AVA"_s}}) {
+        PageContext ctx = contextFor(title, dict);
+        ctx.entry.dic_name = dict;
+        ASSERT_TRUE(load(ComposeResultPage(stores->nodes(), ctx)));
+        EXPECT_EQ(
+            harness.runJavaScript(u"document.querySelectorAll('.base_form').length"_s).toInt(), 0)
+            << title.toStdString();
+    }
 }
 
 TEST_F(ResultPageUiTest, ApostrophesTravelInTheirEncodings)

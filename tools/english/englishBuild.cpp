@@ -1,6 +1,9 @@
 #include "englishBuild.h"
 
+#include "avaEntries.h"
 #include "englishData.h"
+#include "fvdpEntries.h"
+#include "ipa.h"
 #include "wiktionary.h"
 #include "wordNet.h"
 #include "wordRelations.h"
@@ -153,26 +156,41 @@ BuildReport BuildEnglishData(const BuildOptions& options)
     families.build(wn);
     const QList<WiktionaryEntry> wiktionary =
         ReadWiktionary(folder(options.wiktionaryDir) + u"en-vi-enwiktionary.txt"_s);
-    clock.done(u"read WordNet and Wiktionary"_s);
+    const QList<FvdpEntry> fvdp =
+        options.fvdpFile.isEmpty() ? QList<FvdpEntry>() : ReadFvdp(options.fvdpFile);
+    const QList<FvdpIdiomEntry> fvdpIdioms = CollectFvdpIdioms(fvdp);
+    clock.done(u"read WordNet, Wiktionary and FVDP"_s);
 
     QList<FamilyRow> familyRows;
-    QList<TNodeRec> ava = MakeAvaEntries(wiktionary, wn, families, familyRows);
+    QList<TNodeRec> ava = MakeAvaEntries(fvdp, wiktionary, fvdpIdioms, wn, families, familyRows);
     QSet<QString> headwords;
     for (const TNodeRec& e : std::as_const(ava)) {
         if (!e.title.contains(u' '))
             headwords.insert(e.title.toLower());
     }
-    const QList<IdiomRow> idioms = MakeIdioms(wn, headwords);
+    QList<IdiomRow> idioms = MakeIdioms(wn, headwords);
+    QSet<QString> idiomTitles;
+    for (const IdiomRow& i : std::as_const(idioms))
+        idiomTitles.insert(i.title.toLower());
+    for (const FvdpIdiomEntry& i : fvdpIdioms) {
+        if (!idiomTitles.contains(i.phrase.toLower()))
+            idioms.append({i.phrase, FvdpIdiomBody(i)});
+    }
     const QList<IrregularFormRow> irregular = MakeIrregularForms(wn, ava);
     clock.done(u"AVA entries, idioms, word families and irregular forms"_s);
 
     if (options.phonetics) {
         QStringList titles;
-        for (const TNodeRec& e : std::as_const(ava))
-            titles.append(e.title);
+        QList<qsizetype> positions;
+        for (qsizetype i = 0; i < ava.size(); ++i) {
+            if (ava.at(i).phonetic.isEmpty()) {
+                titles.append(ava.at(i).title);
+                positions.append(i);
+            }
+        }
         const QStringList ipa = IpaTranscriptions(titles, options.tools);
-        for (qsizetype i = 0; i < ava.size(); ++i)
-            ava[i].phonetic = ipa.at(i);
+        for (qsizetype i = 0; i < positions.size(); ++i)
+            ava[positions.at(i)].phonetic = DictionaryIpa(ipa.at(i));
         clock.done(u"phonetics (espeak-ng)"_s);
     }
 
@@ -212,6 +230,8 @@ BuildReport BuildEnglishData(const BuildOptions& options)
     clock.done(u"Anh Anh"_s);
 
     report.avaEntries = ava.size();
+    report.fvdpEntries = fvdp.size();
+    report.fvdpIdioms = fvdpIdioms.size();
     report.idioms = idioms.size();
     report.wordFamilies = familyRows.size();
     report.irregularForms = irregular.size();

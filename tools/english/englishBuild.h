@@ -11,11 +11,12 @@ struct BuildOptions
 {
     QString wordnetDir;    // data.*, index.*, cntlist.rev
     QString wiktionaryDir; // en-vi-enwiktionary.txt
+    QString fvdpFile;      // FVDP English→Vietnamese @-text (UTF-8); empty: none
     QString outDir;        // receives the four output files
     QString storeKey;      // pass phrase of the dictionaries and Vocabulary.dat
     QString soundKey;      // pass phrase of mivo_us.snd
     int commonCount = 3000;
-    bool phonetics = true; // espeak-ng IPA of the AVA headwords
+    bool phonetics = true; // espeak-ng IPA of the AVA headwords FVDP gives none
     bool sounds = true;    // mivo_us.snd; without it no sound file is written
     SpeechTools tools;
 };
@@ -27,6 +28,8 @@ struct BuildReport
     qint64 idioms = 0;
     qint64 wordFamilies = 0;
     qint64 irregularForms = 0;
+    qint64 fvdpEntries = 0; // entries read from the FVDP file
+    qint64 fvdpIdioms = 0;  // distinct idioms of it (idioms table rows and entries)
     qint64 commons = 0;
     qint64 clips = 0;
     qint64 soundBytes = 0;

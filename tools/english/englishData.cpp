@@ -1,6 +1,7 @@
 #include "englishData.h"
 
 #include "render/bodyWriter.h"
+#include "render/partOfSpeech.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -31,13 +32,13 @@ QString classLabel(WordClass wc)
 {
     switch (wc) {
     case WordClass::Noun:
-        return u"danh từ"_s;
+        return VietnameseWordClass(u"noun"_s);
     case WordClass::Verb:
-        return u"động từ"_s;
+        return VietnameseWordClass(u"verb"_s);
     case WordClass::Adjective:
-        return u"tính từ"_s;
+        return VietnameseWordClass(u"adjective"_s);
     case WordClass::Adverb:
-        return u"phó từ"_s;
+        return VietnameseWordClass(u"adverb"_s);
     }
     return {};
 }
@@ -82,42 +83,36 @@ QString AvaBody(const WiktionaryEntry& entry, const WordNet& wn)
     return WriteBody(groups);
 }
 
-QList<TNodeRec> MakeAvaEntries(const QList<WiktionaryEntry>& entries, const WordNet& wn,
-                               const WordFamilies& families, QList<FamilyRow>& familyRows)
+namespace {
+
+struct Detachment
 {
-    QList<TNodeRec> out;
-    out.reserve(entries.size());
-    QHash<int, qint32> linkOfFamily;
-    qint32 nid = 0;
-    for (const WiktionaryEntry& entry : entries) {
-        TNodeRec rec;
-        rec.nid = ++nid;
-        rec.title = entry.headword;
-        rec.body = AvaBody(entry, wn);
-        const QString key = LemmaKey(entry.headword);
-        if (wn.hasLemma(key)) {
-            const QStringList synonyms = Synonyms(wn, key, kRelationLimit);
-            rec.synonyms = synonyms.join(u'|');
-            rec.antonyms = Antonyms(wn, key, kRelationLimit).join(u'|');
-            rec.related = Related(wn, key, synonyms, kRelationLimit).join(u'|');
-        }
-        const int family = families.familyOf(key);
-        if (family >= 0) {
-            auto it = linkOfFamily.constFind(family);
-            if (it == linkOfFamily.cend()) {
-                const qint32 linkId = qint32(familyRows.size()) + 1;
-                it = linkOfFamily.insert(family, linkId);
-                familyRows.append({linkId, families.members(family, WordClass::Noun),
-                                   families.members(family, WordClass::Adjective),
-                                   families.members(family, WordClass::Verb),
-                                   families.members(family, WordClass::Adverb)});
-            }
-            rec.link_id = *it;
-        }
-        out.append(rec);
-    }
-    return out;
+    WordClass wordClass;
+    QStringView ending;
+    QStringView replacement;
+    bool past; // a past or comparative form: a base with listed irregular forms has none
+};
+
+// WordNet's detachment rules of regular inflections.
+constexpr Detachment kDetachments[] = {
+    {WordClass::Noun, u"s", u"", false},       {WordClass::Noun, u"ses", u"s", false},
+    {WordClass::Noun, u"xes", u"x", false},    {WordClass::Noun, u"zes", u"z", false},
+    {WordClass::Noun, u"ches", u"ch", false},  {WordClass::Noun, u"shes", u"sh", false},
+    {WordClass::Noun, u"men", u"man", false},  {WordClass::Noun, u"ies", u"y", false},
+    {WordClass::Verb, u"s", u"", false},       {WordClass::Verb, u"ies", u"y", false},
+    {WordClass::Verb, u"es", u"e", false},     {WordClass::Verb, u"es", u"", false},
+    {WordClass::Verb, u"ed", u"e", true},      {WordClass::Verb, u"ed", u"", true},
+    {WordClass::Verb, u"ing", u"e", false},    {WordClass::Verb, u"ing", u"", false},
+    {WordClass::Adjective, u"er", u"", true},  {WordClass::Adjective, u"est", u"", true},
+    {WordClass::Adjective, u"er", u"e", true}, {WordClass::Adjective, u"est", u"e", true},
+};
+
+quint64 classKey(WordClass wc, const QString& word)
+{
+    return (quint64(wc) << 32) ^ qHash(word);
 }
+
+} // namespace
 
 QList<IrregularFormRow> MakeIrregularForms(const WordNet& wn, const QList<TNodeRec>& ava)
 {
@@ -130,16 +125,50 @@ QList<IrregularFormRow> MakeIrregularForms(const WordNet& wn, const QList<TNodeR
     }
     QList<IrregularFormRow> out;
     QSet<QString> seen;
-    for (const ExceptionPair& p : wn.exceptions()) {
-        const QString form = DisplayWord(p.form).toLower();
-        const auto title = titles.constFind(DisplayWord(p.base).toLower());
+    const auto add = [&](const QString& form, const QString& base) {
+        const auto title = titles.constFind(base);
         if (title == titles.cend() || form == title->toLower())
-            continue;
+            return;
         const QString pair = form + u'\n' + *title;
         if (seen.contains(pair))
-            continue;
+            return;
         seen.insert(pair);
         out.append({form, *title});
+    };
+    QSet<quint64> irregularBases; // class and base of every listed pair
+    for (const ExceptionPair& p : wn.exceptions()) {
+        const QString base = DisplayWord(p.base).toLower();
+        irregularBases.insert(classKey(p.wordClass, base));
+        add(DisplayWord(p.form).toLower(), base);
+    }
+
+    // Regular inflections that are headwords themselves (AVA titles and WordNet
+    // lemmas of one word), so that their pages can point at the base entry.
+    QSet<QString> forms;
+    for (const QString& lemma : wn.lemmas()) {
+        if (!lemma.contains(u'_'))
+            forms.insert(lemma);
+    }
+    for (const TNodeRec& e : ava) {
+        if (!e.title.contains(u' '))
+            forms.insert(e.title.toLower());
+    }
+    QStringList sorted = forms.values();
+    std::sort(sorted.begin(), sorted.end());
+    for (const QString& form : std::as_const(sorted)) {
+        if (form.size() < 4)
+            continue;
+        for (const Detachment& d : kDetachments) {
+            if (!form.endsWith(d.ending))
+                continue;
+            const QString base =
+                form.left(form.size() - d.ending.size()) + d.replacement.toString();
+            if (base.size() < 2 || wn.senses(base, d.wordClass).isEmpty())
+                continue;
+            if (d.past && irregularBases.contains(classKey(d.wordClass, base)))
+                continue;
+            add(form, base);
+        }
     }
     return out;
 }

@@ -25,15 +25,8 @@ struct FamilyRow
     QString n, adj, v, adv;
 };
 
-// The "AVA" entries: one per Wiktionary headword in file order, nid 1, 2, ...;
-// body from the glosses grouped by part of speech (with up to two WordNet
-// examples per group), synonyms/antonyms/related from WordNet, link_id shared
-// by the entries of one derivational family (rows added to families).
-// Phonetics, category and has_sound are left to the caller.
-QList<TNodeRec> MakeAvaEntries(const QList<WiktionaryEntry>& entries, const WordNet& wn,
-                               const WordFamilies& families, QList<FamilyRow>& familyRows);
-
-// The body of one "AVA" entry.
+// The body of an "AVA" entry from its Wiktionary glosses, grouped by part of
+// speech, with up to two WordNet examples per group.
 QString AvaBody(const WiktionaryEntry& entry, const WordNet& wn);
 
 struct IdiomRow
@@ -54,9 +47,14 @@ struct IrregularFormRow
     QString base; // an AVA title as written
 };
 
-// WordNet's exception pairs whose base is an AVA headword (compared in lower
-// case): noun, verb, adjective, adverb lists in that order, each pair once, so
-// the first row of a form is its most likely base (better → good before well).
+// Form → base pairs whose base is an AVA headword (compared in lower case), each
+// pair once: first WordNet's exception pairs (noun, verb, adjective, adverb
+// lists in that order, so the first row of a form is its most likely base:
+// better → good before well), then the regular inflections (WordNet's
+// detachment rules, the base a WordNet lemma of the rule's class) of the AVA
+// titles and WordNet lemmas of one word, at least 4 letters: shoes → shoe,
+// being → be. A base with listed irregular forms of a class gets no regular
+// past or comparative of that class (bed is no past of be).
 QList<IrregularFormRow> MakeIrregularForms(const WordNet& wn, const QList<TNodeRec>& ava);
 
 QString AnhAnhBody(const WordNet& wn, const QString& lemmaKey);

@@ -40,6 +40,8 @@ int main(int argc, char** argv)
                                      u"/usr/share/wordnet"_s);
     const QCommandLineOption wiktionary(u"wiktionary"_s,
                                         u"Folder holding en-vi-enwiktionary.txt."_s, u"dir"_s);
+    const QCommandLineOption fvdp(
+        u"fvdp"_s, u"FVDP English-Vietnamese @-text (UTF-8, uncompressed)."_s, u"file"_s);
     const QCommandLineOption out(u"out"_s, u"Output folder."_s, u"dir"_s);
     const QCommandLineOption programFolder(
         u"program-folder"_s, u"Folder whose Mivo.ini gives the pass phrases (default: built-in)."_s,
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
     const QCommandLineOption common(u"common"_s, u"Core vocabulary size (default 3000)."_s, u"n"_s,
                                     u"3000"_s);
     const QCommandLineOption noSounds(u"no-sounds"_s, u"Write no mivo_us.snd."_s);
-    parser.addOptions({wordnet, wiktionary, out, programFolder, jobs, common, noSounds});
+    parser.addOptions({wordnet, wiktionary, fvdp, out, programFolder, jobs, common, noSounds});
     parser.process(app);
 
     if (!parser.isSet(wiktionary) || !parser.isSet(out)) {
@@ -59,6 +61,7 @@ int main(int argc, char** argv)
     options.wordnetDir = parser.value(wordnet);
     options.wiktionaryDir = parser.value(wiktionary);
     options.outDir = parser.value(out);
+    options.fvdpFile = parser.value(fvdp);
     // Without --program-folder no Mivo.ini is read: the built-in pass phrases.
     SetProgramFolder(parser.isSet(programFolder) ? parser.value(programFolder)
                                                  : options.outDir + u"/.no-settings/"_s);
@@ -87,6 +90,8 @@ int main(int argc, char** argv)
                 .arg(r.idioms)
                 .arg(r.wordFamilies)
                 .arg(r.irregularForms));
+        if (!options.fvdpFile.isEmpty())
+            print(u"FVDP: %1 entries, %2 idioms"_s.arg(r.fvdpEntries).arg(r.fvdpIdioms));
         print(u"Anh Anh: %1 entries"_s.arg(r.anhAnhEntries));
         print(u"Vocabulary: %1 common words"_s.arg(r.commons));
         if (options.sounds)

@@ -44,7 +44,7 @@ bool batchSafe(const QString& word)
 
 QStringList ipaArguments(const SpeechTools& tools)
 {
-    return {u"-q"_s, u"--ipa"_s, u"-v"_s, tools.voice};
+    return {u"-q"_s, u"--ipa"_s, u"-v"_s, tools.ipaVoice};
 }
 
 [[noreturn]] void cannotStart(const QString& program)

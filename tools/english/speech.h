@@ -14,8 +14,9 @@ struct SpeechTools
 {
     QString espeak = QStringLiteral("espeak-ng");
     QString lame = QStringLiteral("lame");
-    QString voice = QStringLiteral("en-us");
-    int jobs = 2; // processes run at the same time
+    QString voice = QStringLiteral("en-us");    // the recorded clips
+    QString ipaVoice = QStringLiteral("en-gb"); // transcriptions, British as FVDP's
+    int jobs = 2;                               // processes run at the same time
 };
 
 // True when the program can be started (found in PATH or as a path).

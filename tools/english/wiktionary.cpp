@@ -1,5 +1,7 @@
 #include "wiktionary.h"
 
+#include "render/partOfSpeech.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -35,6 +37,75 @@ bool ParseWiktionaryLine(const QString& line, WiktionaryGloss& out)
     return !out.headword.isEmpty() && !out.translations.isEmpty();
 }
 
+namespace {
+
+// Han characters (Chinese script): the glosses add the characters of
+// Sino-Vietnamese words, which a Vietnamese reader does not need.
+bool isHan(char32_t c)
+{
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+bool holdsHan(QStringView text)
+{
+    for (char32_t c : text.toUcs4()) {
+        if (isHan(c))
+            return true;
+    }
+    return false;
+}
+
+QString withoutHan(const QString& text)
+{
+    QString out;
+    for (char32_t c : text.toUcs4()) {
+        if (!isHan(c))
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+bool isAscii(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return false;
+    }
+    return true;
+}
+
+// "(能力)" goes; "/note/": English notes for editors and Han go, a
+// Vietnamese optional word stays as "(word)".
+QString withoutNotes(const QString& text)
+{
+    static const QRegularExpression parenthesised(u"\\s*\\(([^()]*)\\)"_s);
+    static const QRegularExpression slashed(u"\\s*/([^/]*)/"_s);
+    QString t;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& m : parenthesised.globalMatch(text)) {
+        t += QStringView(text).mid(last, m.capturedStart() - last);
+        if (!holdsHan(m.capturedView(1)))
+            t += m.capturedView(0);
+        last = m.capturedEnd();
+    }
+    t += QStringView(text).mid(last);
+
+    QString out;
+    last = 0;
+    for (const QRegularExpressionMatch& m : slashed.globalMatch(t)) {
+        out += QStringView(t).mid(last, m.capturedStart() - last);
+        const QStringView note = m.capturedView(1).trimmed();
+        if (!note.isEmpty() && !holdsHan(note) && !isAscii(note))
+            out += u" ("_s + note + u')';
+        last = m.capturedEnd();
+    }
+    out += QStringView(t).mid(last);
+    return withoutHan(out);
+}
+
+} // namespace
+
 QString CleanTranslations(const QString& text)
 {
     static const QRegularExpression tags(u"\\s*\\{[a-z]{1,3}\\)?\\}"_s);
@@ -43,11 +114,15 @@ QString CleanTranslations(const QString& text)
     QString t = text;
     t.remove(tags);
     t.remove(links);
+    t = withoutNotes(t);
     t = t.simplified();
     t.replace(spaceComma, u","_s);
-    while (t.endsWith(u','))
-        t.chop(1);
-    return t.trimmed();
+    // A translation that was only Han characters leaves an empty item.
+    QStringList items = t.split(u',');
+    for (QString& item : items)
+        item = item.trimmed();
+    items.removeAll(QString());
+    return items.join(u", "_s);
 }
 
 QList<WiktionaryEntry> ReadWiktionary(const QString& path)
@@ -77,30 +152,8 @@ QList<WiktionaryEntry> ReadWiktionary(const QString& path)
 
 QString PartOfSpeechLabel(const QString& pos)
 {
-    static const QHash<QString, QString> labels = {
-        {u"n"_s, u"danh từ"_s},
-        {u"prop"_s, u"danh từ riêng"_s},
-        {u"v"_s, u"động từ"_s},
-        {u"adj"_s, u"tính từ"_s},
-        {u"adv"_s, u"phó từ"_s},
-        {u"phrase"_s, u"cụm từ"_s},
-        {u"interj"_s, u"thán từ"_s},
-        {u"prep"_s, u"giới từ"_s},
-        {u"num"_s, u"số từ"_s},
-        {u"pron"_s, u"đại từ"_s},
-        {u"determiner"_s, u"từ hạn định"_s},
-        {u"article"_s, u"mạo từ"_s},
-        {u"proverb"_s, u"tục ngữ"_s},
-        {u"conj"_s, u"liên từ"_s},
-        {u"prefix"_s, u"tiền tố"_s},
-        {u"suffix"_s, u"hậu tố"_s},
-        {u"particle"_s, u"tiểu từ"_s},
-        {u"contraction"_s, u"dạng rút gọn"_s},
-        {u"initialism"_s, u"từ viết tắt"_s},
-        {u"acronym"_s, u"từ viết tắt"_s},
-        {u"abbr"_s, u"từ viết tắt"_s},
-    };
-    return labels.value(pos, u"khác"_s);
+    const QString label = VietnameseWordClass(pos);
+    return label.isEmpty() ? u"khác"_s : label;
 }
 
 } // namespace mivo::english

@@ -87,7 +87,7 @@ TEST_F(CliTest, LookupPrintsDictionaryHeadwordPhoneticAndPlainBody)
 {
     const CliResult r = run({u"lookup"_s, u"  House! "_s.toLower()});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u"AVA: house\n[haʊs]\ndanh từ\nngôi nhà\na big house một ngôi nhà lớn\n"_s);
+    EXPECT_EQ(r.out, u"AVA: house\n/haʊs/\ndanh từ\nngôi nhà\na big house một ngôi nhà lớn\n"_s);
 }
 
 TEST_F(CliTest, LookupFindsLaterDictionariesInOrderAndBaseForms)
@@ -135,7 +135,7 @@ TEST_F(CliTest, ScripturePagesShowTheChapter)
 TEST_F(CliTest, LookupRawAndJsonForms)
 {
     const CliResult raw = run({u"lookup"_s, u"house"_s, u"--html"_s});
-    EXPECT_EQ(raw.out, u"AVA: house\n[haʊs]\n"_s + kHouseBody + u"\n"_s);
+    EXPECT_EQ(raw.out, u"AVA: house\n/haʊs/\n"_s + kHouseBody + u"\n"_s);
 
     const CliResult json = run({u"lookup"_s, u"house"_s, u"--json"_s});
     ASSERT_EQ(json.exitCode, 0);

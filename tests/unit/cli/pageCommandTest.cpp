@@ -51,7 +51,7 @@ TEST_F(PageCommandTest, PrintsHeadAndEntryPage)
     EXPECT_TRUE(r.out.startsWith(u"<html xmlns="_s));
     EXPECT_TRUE(r.out.contains(u"<body   onDblClick=\"clickme()\">"_s));
     EXPECT_TRUE(r.out.contains(
-        u"<span class=\"t\">house </span><span title=\"Phiên âm\" class=\"phonetic\">[haʊs]</span>"_s));
+        u"<span class=\"t\">house </span><span title=\"Phiên âm\" class=\"phonetic\">/haʊs/</span>"_s));
     EXPECT_TRUE(r.out.contains(u"onclick='external.ShowURL(\"house|AVA-\")'"_s));
     EXPECT_TRUE(r.out.contains(u"class=\"dic active\">AVA</a>"_s));
     EXPECT_TRUE(r.out.contains(u"onclick='external.ShowURL(\"house|Anh Anh-\")'"_s));

@@ -24,11 +24,12 @@ TEST(ShippedAvaTest, IrregularFormsGiveTheEntryOfTheirBase)
         bool headword; // the word has an AVA entry of its own
     };
     const Case cases[] = {
-        {u"went"_s, u"go"_s, false},
+        // FVDP lists these forms as entries of their own ("xem go").
+        {u"went"_s, u"go"_s, true},
         {u"had"_s, u"have"_s, false},
-        {u"children"_s, u"child"_s, false},
-        {u"mice"_s, u"mouse"_s, false},
-        {u"geese"_s, u"goose"_s, false},
+        {u"children"_s, u"child"_s, true},
+        {u"mice"_s, u"mouse"_s, true},
+        {u"geese"_s, u"goose"_s, true},
         // An entry of its own; its base form is the adjective's.
         {u"better"_s, u"good"_s, true},
         // A regular form: the suffix rules.
@@ -45,9 +46,15 @@ TEST(ShippedAvaTest, IrregularFormsGiveTheEntryOfTheirBase)
         ASSERT_EQ(word.exitCode, 0) << word.err.toStdString();
         ASSERT_EQ(entry.exitCode, 0) << entry.err.toStdString();
         EXPECT_TRUE(entry.out.startsWith(u"AVA: "_s + c.base + u'\n')) << entry.out.toStdString();
-        if (c.headword)
+        if (c.headword) {
             EXPECT_TRUE(word.out.startsWith(u"AVA: "_s + c.word + u'\n'));
-        else
+            // Its page points at the base entry.
+            const CliResult page = runShipped({u"page"_s, c.word, u"--dict"_s, u"AVA"_s});
+            const qsizetype line = page.out.indexOf(u"Cũng là dạng biến đổi của: "_s);
+            ASSERT_GE(line, 0);
+            EXPECT_GT(page.out.indexOf(u"ShowURL('"_s + c.base + u"|AVA-')"_s, line), line);
+        } else {
             EXPECT_EQ(word.out, entry.out);
+        }
     }
 }

@@ -150,9 +150,9 @@ TEST_F(EnglishBuild, WritesKeyedDictionariesAndVocabulary)
     open(ava, AvaFileName(), settings::StoreKey());
     EXPECT_EQ(ava.QueryValue(
                   u"SELECT group_concat(title, ',') FROM (SELECT title FROM nodes ORDER BY nid)"_s),
-              u"happy,happiness,water"_s);
+              u"happiness,happy,water"_s);
     const NodeRow happy = readNode(ava, u"happy"_s);
-    EXPECT_EQ(happy.nid, 1);
+    EXPECT_EQ(happy.nid, 2);
     EXPECT_TRUE(happy.body.startsWith(
         u"<div class=\"svover\" id=\"pos_00\"><div class=\"pos\"><a href=\"#pos_00\" "
         u"onClick=\"svover('pos_00');\">tính từ</a></div>"_s));
@@ -214,6 +214,69 @@ TEST_F(EnglishBuild, WritesKeyedDictionariesAndVocabulary)
               u"happy=,happiness="_s);
 }
 
+// A handful of real FVDP entries: the split "bank" (its economics entry
+// first in the file), an idiom, old-style transcriptions.
+TEST_F(EnglishBuild, FvdpEntriesBecomeTheHeartOfAva)
+{
+    m_options.sounds = false;
+    m_options.fvdpFile = m_root + u"anhviet.txt"_s;
+    writeFile(m_options.fvdpFile,
+              "@00-database-info\n- This is the English-Vietnamese dictionary database\n\n"
+              "@bank\n- (Econ) Ngân hàng\n"
+              "  + Một trung gian tài chính huy động quỹ.\n\n"
+              "@bank /b\xc3\xa6\xc9\xb3k/\n* danh từ\n- đê, gờ, ụ (đất, đá)\n"
+              "- bờ (sông, hồ, kênh, lạch, ruộng...)\n* danh từ\n- nhà ngân hàng\n"
+              "!to bank on (upon) somebody\n- trông nom vào ai, tin cậy vào ai\n\n"
+              "@happy /'h\xc3\xa6pi/\n* tính từ\n- vui sướng, vui lòng\n"
+              "=I shall be happy to accept your invitation+ tôi sung sướng nhận lời mời của "
+              "ông\n- may mắn, tốt phúc\n- sung sướng, hạnh phúc\n\n"
+              "@water /'w\xc9\x94:t\xc9\x99/\n* danh từ\n- nước\n=to drink water+ uống nước\n"
+              "!like a fish out of water\n- như cá trên cạn; lạc lõng bỡ ngỡ\n\n"
+              "@went /gou/\n* xem go\n");
+    const BuildReport report = BuildEnglishData(m_options);
+    EXPECT_EQ(report.fvdpEntries, 5);
+    EXPECT_EQ(report.fvdpIdioms, 2);
+
+    TMivoDatabase ava;
+    open(ava, AvaFileName(), settings::StoreKey());
+    // FVDP's headwords, the Wiktionary-only "happiness" and the idioms, sorted.
+    EXPECT_EQ(ava.QueryValue(
+                  u"SELECT group_concat(title, ',') FROM (SELECT title FROM nodes ORDER BY nid)"_s),
+              u"bank,happiness,happy,like a fish out of water,to bank on (upon) somebody,water,"
+              u"went"_s);
+    // A pointer entry carries the transcription of the word it points at.
+    EXPECT_NE(readNode(ava, u"went"_s).phonetic, u"ɡəʊ"_s);
+
+    const NodeRow bank = readNode(ava, u"bank"_s);
+    EXPECT_EQ(bank.phonetic, u"bæŋk"_s);
+    const std::optional<QList<BodyGroup>> groups = ReadBody(bank.body);
+    ASSERT_TRUE(groups.has_value());
+    QStringList labels;
+    for (const BodyGroup& g : *groups)
+        labels.append(g.label);
+    EXPECT_EQ(labels, (QStringList{u"danh từ"_s, u"danh từ"_s, u"Thành ngữ"_s, u"Kinh tế"_s}));
+    EXPECT_EQ(groups->first().meanings.first().text, u"đê, gờ, ụ (đất, đá)"_s);
+    EXPECT_EQ(groups->last().meanings.first().text, u"Ngân hàng"_s);
+
+    // FVDP's meanings and examples replace the one-gloss entry; Wiktionary adds
+    // nothing FVDP says already.
+    const NodeRow happy = readNode(ava, u"happy"_s);
+    EXPECT_EQ(happy.phonetic, u"ˈhæpɪ"_s);
+    EXPECT_TRUE(happy.body.contains(u"<p>may mắn, tốt phúc</p>"_s));
+    EXPECT_TRUE(happy.body.contains(
+        u"<b>I shall be happy to accept your invitation</b> <span>tôi sung sướng"_s));
+    EXPECT_FALSE(happy.body.contains(u"Wiktionary"_s));
+    EXPECT_EQ(happy.synonyms, u"glad"_s);
+    EXPECT_TRUE(readNode(ava, u"happiness"_s).body.contains(u"<p>hạnh phúc"_s));
+
+    // FVDP's idioms: their own entries and rows of the idioms table.
+    const NodeRow idiom = readNode(ava, u"like a fish out of water"_s);
+    EXPECT_TRUE(idiom.body.contains(u"<p>như cá trên cạn; lạc lõng bỡ ngỡ</p>"_s));
+    EXPECT_EQ(ava.QueryValue(u"SELECT group_concat(title, ',') FROM idioms WHERE title MATCH "
+                             u"'water'"_s),
+              u"water under the bridge,like a fish out of water"_s);
+}
+
 TEST_F(EnglishBuild, SoundClipsAreKeyedByAvaNid)
 {
     if (!m_options.sounds)
@@ -238,7 +301,7 @@ TEST_F(EnglishBuild, SoundClipsAreKeyedByAvaNid)
     open(ava, AvaFileName(), settings::StoreKey());
     EXPECT_EQ(ava.QueryValue(u"SELECT group_concat(title, ',') FROM (SELECT title FROM nodes "
                              u"WHERE has_sound = 1 ORDER BY nid)"_s),
-              u"happy,happiness"_s);
+              u"happiness,happy"_s);
 }
 
 TEST_F(EnglishBuild, RerunReplacesEarlierOutputs)

@@ -23,6 +23,19 @@ TEST(WiktionaryLine, ParsesHeadwordTagSenseAndTranslations)
          u"phrase"_s, u"kiss me"_s, u"hôn tôi, hôn em, hôn anh"_s},
         {u"kelvin {n} (SI temperature unit) :: kenvin [http:gkws0.example/td?word=kelvin&db=ev]"_s,
          u"kelvin"_s, u"n"_s, u"SI temperature unit"_s, u"kenvin"_s},
+        // Han characters go; editors' notes go, a Vietnamese optional word stays.
+        {u"ability {n} (quality of being able) :: năng lực (能力)"_s, u"ability"_s, u"n"_s,
+         u"quality of being able"_s, u"năng lực"_s},
+        {u"Africa {prop} (continent) :: Châu Phi (洲非), Phi Châu (非洲)"_s, u"Africa"_s, u"prop"_s,
+         u"continent"_s, u"Châu Phi, Phi Châu"_s},
+        {u"off {adv} :: đi, ra /see individual verb for which translation to use/"_s, u"off"_s,
+         u"adv"_s, QString(), u"đi, ra"_s},
+        {u"abate {v} (to reduce) :: làm dịu đi, /làm/ giảm bớt"_s, u"abate"_s, u"v"_s,
+         u"to reduce"_s, u"làm dịu đi, (làm) giảm bớt"_s},
+        {u"April {prop} (month) :: tháng tư /月四, 月4/"_s, u"April"_s, u"prop"_s, u"month"_s,
+         u"tháng tư"_s},
+        {u"about to {phrase} (imminence) :: sắp sửa /\U00022BDB\U00022BE2/"_s, u"about to"_s,
+         u"phrase"_s, u"imminence"_s, u"sắp sửa"_s},
     };
     for (const Case& c : cases) {
         WiktionaryGloss g;

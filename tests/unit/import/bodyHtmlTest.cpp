@@ -322,3 +322,25 @@ TEST(BodyHtmlTest, ImportedStarDictHtmlBodiesAreSanitised)
     EXPECT_EQ(body(u"net"_s), u"<a>mạng</a> <a href=\"https://vi.wikipedia.org/\">wiki</a>"_s);
     EXPECT_EQ(body(u"web"_s), u"<i>mạng nhện</i><img src=\"x\" alt=\"a&gt;b\" />"_s);
 }
+
+// The phonetic column holds page text: a transcription from a source is
+// stored escaped, as the word editor stores what the user types.
+TEST(BodyHtmlTest, ImportedTranscriptionsAreStoredEscaped)
+{
+    QTemporaryDir sources;
+    FixtureBuilder fx;
+    fx.writeUserFiles();
+    const QString source =
+        WriteFile(sources.path() + u"/p.txt"_s, "@house /<img src=x onerror=alert(1)>&/\n- nhà\n\n"
+                                                "@tree /tri:/\n- cây\n\n@sky\n- bầu trời\n");
+    const QString target = fx.dicFolder() + u"p.dic"_s;
+    ASSERT_EQ(ConvertDictionary(ImportFormat::Fvdp, source, target, fx.key()), 3);
+    TMivoDatabase db;
+    db.setFileName(target);
+    db.setKey(fx.key());
+    db.Open();
+    EXPECT_EQ(db.QueryValue(u"SELECT phonetic FROM nodes WHERE title = 'house'"_s),
+              u"&lt;img src=x onerror=alert(1)&gt;&amp;"_s);
+    EXPECT_EQ(db.QueryValue(u"SELECT phonetic FROM nodes WHERE title = 'tree'"_s), u"tri:"_s);
+    EXPECT_EQ(db.QueryValue(u"SELECT phonetic IS NULL FROM nodes WHERE title = 'sky'"_s), u"1"_s);
+}

@@ -327,21 +327,23 @@ TEST_F(ReadersTest, FvdpEntriesIncludingTheMalformedOnes)
               (QStringList{u"a dua"_s, u"ái nữ"_s, u"buồm"_s, u"lui"_s, u"house"_s, u"do"_s}));
     EXPECT_EQ(BodyHtml(entries[0]),
               u"<div class=\"svover\" id=\"pos_00\"><div class=\"pos\"><a href=\"#pos_00\" "
-              u"onClick=\"svover('pos_00');\">verb</a></div><div class=\"info\"><div class=\"sml\">"
-              u"<p>To ape, to chime in, to join in</p>"
+              u"onClick=\"svover('pos_00');\">động từ</a></div><div class=\"info\">"
+              u"<div class=\"sml\"><p>To ape, to chime in, to join in</p>"
               u"<div class=\"ex\"><b>a dua theo lối ăn mặc lố lăng</b> <span>to ape other&#39;s "
               u"eccentric style of dress</span></div>"
               u"<div class=\"ex\"><b>người hay a dua bắt chước</b> <span>a copy-cat</span></div>"
               u"</div></div></div>"_s);
     EXPECT_EQ(entries[1].groups.size(), 1);
-    EXPECT_EQ(entries[1].groups[0].partOfSpeech, u"noun"_s);
+    // English part-of-speech names read in Vietnamese, like every other page.
+    EXPECT_EQ(entries[1].groups[0].partOfSpeech, u"danh từ"_s);
     EXPECT_EQ(entries[1].groups[0].meanings[0].text, u"Daughter"_s);
     const QList<ImportMeaning>& sail = entries[2].groups[0].meanings;
     ASSERT_EQ(sail.size(), 3);
     EXPECT_EQ(sail[1].text, u"thuận buồm xuôi gió"_s);
     EXPECT_EQ(sail[2].text, u"xem thuận"_s);
     EXPECT_TRUE(BodyHtml(entries[3]).contains(u"id=\"pos_00\""_s));
-    EXPECT_TRUE(BodyHtml(entries[3]).contains(u">verb</a>"_s)); // the empty noun group vanishes
+    // the empty noun group vanishes
+    EXPECT_TRUE(BodyHtml(entries[3]).contains(u">động từ</a>"_s));
     EXPECT_EQ(entries[4].phonetic, u"haus"_s);
     // The definition sits on the part-of-speech line; an entry with no line at
     // all ("bửu bối") has nothing to keep.

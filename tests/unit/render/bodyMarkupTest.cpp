@@ -135,10 +135,25 @@ TEST(PartOfSpeechAbbreviation, ReadsTheFirstGroupLabel)
         EXPECT_EQ(PartOfSpeechAbbreviation(c.body), c.expected) << c.body.toStdString();
 }
 
-TEST(PhoneticSpan, WrapsTheStoredTextUnlessBlank)
+TEST(PhoneticSpan, OneSlashStyleForEverySource)
 {
-    EXPECT_EQ(PhoneticSpan(u" haʊs"_s),
-              u"<span title=\"Phiên âm\" class=\"phonetic\">[ haʊs]</span>"_s);
+    struct Case
+    {
+        QString stored;
+        QString bare;
+    };
+    const Case cases[] = {
+        {u" haʊs"_s, u"haʊs"_s},
+        {u"[haʊs]"_s, u"haʊs"_s},
+        {u"/ˈbjuːtɪfəl/"_s, u"ˈbjuːtɪfəl"_s},
+        {u"[ /tə'meitou/ ]"_s, u"tə'meitou"_s},
+        {u"/"_s, u"/"_s},
+        {u"   "_s, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BarePhonetic(c.stored), c.bare) << c.stored.toStdString();
+    EXPECT_EQ(PhoneticSpan(u"haʊs"_s),
+              u"<span title=\"Phiên âm\" class=\"phonetic\">/haʊs/</span>"_s);
     EXPECT_EQ(PhoneticSpan(u"   "_s), QString());
     EXPECT_EQ(PhoneticSpan(QString()), QString());
 }

@@ -2,6 +2,7 @@
 
 #include "render/bodyMarkup.h"
 #include "render/bodyWriter.h"
+#include "render/partOfSpeech.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,32 @@ TEST(BodyPlainText, OneLinePerLabelMeaningAndExample)
     };
     for (const Case& c : cases)
         EXPECT_EQ(BodyPlainText(c.body), c.text) << c.body.toStdString();
+}
+
+TEST(PartOfSpeech, EnglishNamesReadInVietnamese)
+{
+    struct Case
+    {
+        QString heading;
+        QString label;
+    };
+    const Case cases[] = {
+        {u"noun"_s, u"danh từ"_s},
+        {u"Verb"_s, u"động từ"_s},
+        {u"adjective"_s, u"tính từ"_s},
+        {u"verb & adj"_s, u"động từ & tính từ"_s},
+        {u"adj, adv"_s, u"tính từ, phó từ"_s},
+        {u"excl"_s, u"thán từ"_s},
+        {u"verb, noun sieve"_s, u"động từ, danh từ sieve"_s},
+        {u"danh từ,  số nhiều houses"_s, u"danh từ,  số nhiều houses"_s},
+        {u"trạng ngữ by; because of"_s, u"trạng ngữ by; because of"_s},
+        {u"a"_s, u"a"_s},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VietnamesePartOfSpeech(c.heading), c.label) << c.heading.toStdString();
+    EXPECT_EQ(VietnameseWordClass(u"n"_s), u"danh từ"_s);
+    EXPECT_EQ(VietnameseWordClass(u"sieve"_s), QString());
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(MultiWordPageTest, PageListsWordsWithIdsCommandsAndSummaries)
         u"<div id=\"dont\"  ><div><span style=\"font-size:80%\">1</span>. <a class=\"t m\" "
         u"href=\"javascript:void(0)\"   onclick=\"external.ShowURL('don\\'t|Auto-')\" "
         u"title=\"don&#39;t\"  "
-        u"><bdi>don&#39;t</bdi></a><span title=\"Phiên âm\" class=\"phonetic\">/dəʊnt/ </span> "
+        u"><bdi>don&#39;t</bdi></a><span title=\"Phiên âm\" class=\"phonetic\">/dəʊnt/</span>  "
         u"<img "
         u"id=\"p1dont\" "
         u"style=\" cursor: pointer;\" src=\""_s +

@@ -80,6 +80,7 @@ TEST(PageHead, RulesComeInTheirFixedOrder)
         u".ex"_s,
         u"#iammivo"_s,
         u".cat"_s,
+        u".base_form"_s,
         u"a.fuzzy_link"_s,
         u"a.fuzzy_link:hover"_s,
         u".right_col"_s,

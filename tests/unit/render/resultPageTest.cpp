@@ -29,7 +29,7 @@ TEST_F(ResultPageTest, EntryPageSectionsComeInOrder)
 
     const QStringList sections = {
         u"<span class=\"t\">house </span>"_s,
-        u"<span title=\"Phiên âm\" class=\"phonetic\">[haʊs]</span>"_s,
+        u"<span title=\"Phiên âm\" class=\"phonetic\">/haʊs/</span>"_s,
         u"&nbsp;<br /><img id=\"p1\" style=\" cursor: pointer;\" src=\""_s + PlayPicture(theme) +
             u"\" title=\"Phát âm\" onClick='external.ShowURL(\"mivo_play|house\")' />"_s,
         u"<img id=\"p2\" style=\"cursor: pointer; display: none\" src=\""_s + StopPicture(theme) +
@@ -319,7 +319,7 @@ TEST_F(ResultPageTest, JapanesePagesGetPreviewScriptsAndKanjiSpans)
         u"<span class=\"preview\" href=\"https://service.example/addon/kanji/mivo.php?t=日\">日</span>"_s;
     // Headword, phonetic (no kanji) and body.
     EXPECT_TRUE(page.contains(u"<span class=\"t\">"_s + span));
-    EXPECT_TRUE(page.contains(u"[にほん]"_s));
+    EXPECT_TRUE(page.contains(u"/にほん/"_s));
     EXPECT_EQ(count(page, span), 2);
     // Commands keep the plain word.
     EXPECT_TRUE(page.contains(u"ShowURL(\"日本|Nhật Việt Nhật-\")"_s));

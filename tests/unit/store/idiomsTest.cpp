@@ -70,11 +70,15 @@ TEST_F(IdiomsTest, IdiomLinksSurvivesFullTextQuerySyntax)
     EXPECT_EQ(IdiomLinks(db(), u"break*"_s, 1).count(u"idiom_text"_s), 2);
 }
 
-TEST_F(IdiomsTest, IdiomLinksReportsAMissingIdiomsTable)
+// A store without AVA's idioms table (no AVA attached, or a dictionary
+// imported under that name) has no idioms: the page shows without them.
+TEST_F(IdiomsTest, IdiomLinksAreEmptyWithoutTheIdiomsTable)
 {
     TNodesDatabase bare;
     bare.setFileName(MainStoreFileName());
     bare.setKey(fixture().key());
     bare.Open();
-    EXPECT_THROW(IdiomLinks(bare, u"break"_s, 1), StoreError);
+    QString links;
+    EXPECT_NO_THROW(links = IdiomLinks(bare, u"break"_s, 1));
+    EXPECT_EQ(links, QString());
 }

@@ -1,0 +1,214 @@
+// How much of everyday English an Auto lookup answers in Vietnamese, on a
+// ready program folder (a copy of its dic/ in a temporary folder, so the
+// history stays as it is):
+//   mivo_bench_ava --program-dir build/app [--wordnet /usr/share/wordnet]
+// Prints: the share of the core vocabulary (Vocabulary.dat) and of WordNet's
+// 6,000 most frequent lemmas (cntlist.rev) whose Auto lookup shows an entry
+// with Vietnamese text, the words that do not, the meaning lines of "house",
+// the time of an exact Auto lookup and the size of AVA.dic.
+
+#include "config/programFolder.h"
+#include "dispatch/lookupController.h"
+#include "platform/dialogs.h"
+#include "store/lookup.h"
+#include "store/mivoDatabase.h"
+#include "store/stores.h"
+#include "text/textHelpers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace mivo;
+
+namespace {
+
+class SilentDialogs : public Dialogs
+{
+public:
+    void showMessage(MessageKind, const QString& text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    bool askOkCancel(MessageKind, const QString&) override { return false; }
+    bool askYesNo(MessageKind, const QString&) override { return false; }
+    QString chooseFolder(const QString&) override { return {}; }
+    void showStatus(const QString&, StatusTone) override {}
+};
+
+void print(const QString& text)
+{
+    std::fputs(qPrintable(text), stdout);
+    std::fputc('\n', stdout);
+}
+
+// Letters only Vietnamese writes (tone marks and ă â đ ê ô ơ ư).
+bool holdsVietnamese(const QString& text)
+{
+    static const QString letters =
+        u"ăâđêôơưàáảãạằắẳẵặầấẩẫậèéẻẽẹềếểễệìíỉĩịòóỏõọồốổỗộờớởỡợùúủũụừứửữựỳýỷỹỵ"_s;
+    for (QChar c : text) {
+        if (letters.contains(c.toLower()))
+            return true;
+    }
+    return false;
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+        if (!QFile::copy(f.canonicalFilePath(), to + u'/' + f.fileName()))
+            return false;
+    }
+    return true;
+}
+
+QStringList coreVocabulary(const QString& dicFolder, const QString& key)
+{
+    TMivoDatabase db;
+    db.setFileName(dicFolder + u"/Vocabulary.dat"_s);
+    db.setKey(key);
+    db.Open();
+    QStringList words;
+    Statement st = db.Prepare(u"SELECT title FROM commons ORDER BY id"_s);
+    while (st.step() == StepResult::Row)
+        words.append(st.columnText(0));
+    return words;
+}
+
+// WordNet's lemmas by the sum of their senses' tag counts, most frequent first.
+QStringList frequentLemmas(const QString& wordnet, int count)
+{
+    QFile file(wordnet + u"/cntlist.rev"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QString, int> tags;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+        if (fields.size() < 3)
+            continue;
+        const QByteArray& key = fields.at(0);
+        const qsizetype percent = key.indexOf('%');
+        if (percent <= 0)
+            continue;
+        tags[QString::fromUtf8(key.left(percent)).replace(u'_', u' ')] += fields.at(2).toInt();
+    }
+    QList<std::pair<int, QString>> ranked;
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+        ranked.append({it.value(), it.key()});
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QStringList out;
+    for (qsizetype i = 0; i < ranked.size() && i < count; ++i)
+        out.append(ranked.at(i).second);
+    return out;
+}
+
+struct Coverage
+{
+    int total = 0;
+    int vietnamese = 0;
+    QStringList missed;
+};
+
+Coverage cover(LookupController& controller, const QStringList& words)
+{
+    Coverage c;
+    for (const QString& w : words) {
+        LookupOutcome o = controller.Lookup(
+            {.text = w, .dictionary = u"Auto"_s, .recordHistory = false, .show = false});
+        ++c.total;
+        const bool entry = o.kind == OutcomeKind::EntryPage && !o.entry.isEmpty();
+        if (entry && holdsVietnamese(StripTags(o.entry.body)))
+            ++c.vietnamese;
+        else
+            c.missed.append(w + (entry ? u" → "_s + o.entry.dic_name : u" → -"_s));
+    }
+    return c;
+}
+
+QString share(const Coverage& c)
+{
+    return QString::number(c.total ? 100.0 * c.vietnamese / c.total : 0.0, 'f', 2) + u"% ("_s +
+           QString::number(c.vietnamese) + u" of "_s + QString::number(c.total) + u")"_s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString source;
+    QString wordnet = u"/usr/share/wordnet"_s;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == u"--program-dir"_s)
+            source = args.at(i + 1);
+        else if (args.at(i) == u"--wordnet"_s)
+            wordnet = args.at(i + 1);
+    }
+    if (source.isEmpty()) {
+        std::fputs("usage: mivo_bench_ava --program-dir DIR [--wordnet DIR]\n", stderr);
+        return 2;
+    }
+    QTemporaryDir work;
+    const QString folder = work.path() + u'/';
+    if (!copyFolder(source + u"/dic"_s, folder + u"dic"_s)) {
+        std::fprintf(stderr, "cannot copy %s/dic\n", qPrintable(source));
+        return 1;
+    }
+    QFile::copy(source + u"/Mivo.ini"_s, folder + u"Mivo.ini"_s);
+    SetProgramFolder(folder);
+
+    SilentDialogs dialogs;
+    Stores stores;
+    if (!stores.OpenStores(dialogs))
+        return 1;
+    LookupController controller(stores, dialogs);
+
+    print(u"AVA.dic: "_s + QString::number(QFileInfo(source + u"/dic/AVA.dic"_s).size()) +
+          u" bytes, "_s + stores.nodes().QueryValue(u"SELECT count(*) FROM AVA.nodes"_s) +
+          u" entries"_s);
+
+    const Coverage core =
+        cover(controller, coreVocabulary(folder + u"dic"_s, stores.nodes().key()));
+    print(u"core vocabulary with a Vietnamese meaning in Auto: "_s + share(core));
+    const Coverage frequent = cover(controller, frequentLemmas(wordnet, 6000));
+    print(u"WordNet's 6,000 most frequent lemmas with a Vietnamese meaning in Auto: "_s +
+          share(frequent));
+    print(u"  without (first 40): "_s + frequent.missed.mid(0, 40).join(u", "_s));
+
+    TNodeRec house;
+    Lookup(stores.nodes(), u"house"_s, u"AVA"_s, house);
+    print(u"\"house\" in AVA: "_s + QString::number(house.body.count(u"<p>"_s)) +
+          u" meaning lines, "_s + QString::number(house.body.count(u"<div class=\"ex\">"_s)) +
+          u" examples and idioms"_s);
+
+    constexpr int kRounds = 5;
+    constexpr int kLookups = 2000;
+    QList<double> perLookup;
+    for (int r = 0; r < kRounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kLookups; ++i) {
+            TNodeRec e;
+            LookupAuto(stores.nodes(), u"house"_s, e);
+        }
+        perLookup.append(double(t.nsecsElapsed()) / kLookups / 1e6);
+    }
+    std::sort(perLookup.begin(), perLookup.end());
+    print(u"exact Auto lookup of \"house\": "_s +
+          QString::number(perLookup.at(kRounds / 2), 'f', 4) + u" ms (median of "_s +
+          QString::number(kRounds) + u" rounds of "_s + QString::number(kLookups) + u")"_s);
+    return 0;
+}
