@@ -73,6 +73,13 @@ bool addsToFvdp(const WiktionaryGloss& gloss, const QString& fvdpLower)
     return false;
 }
 
+QString idiomTitle(const QString& phrase)
+{
+    if (phrase.startsWith(u"to "_s) && phrase.size() > 3)
+        return phrase.mid(3).trimmed();
+    return phrase;
+}
+
 bool isSeeAlso(const QString& text)
 {
     return text.startsWith(u"(xem)"_s);
@@ -112,7 +119,8 @@ QString WiktionaryGroupLabel()
     return u"Wiktionary"_s;
 }
 
-QString FvdpBody(const QList<const FvdpEntry*>& entries, const WiktionaryEntry* wiktionary)
+QString FvdpBody(const QList<const FvdpEntry*>& entries, const WiktionaryEntry* wiktionary,
+                 const FvdpIdiomEntry* idiom)
 {
     const bool labelSections = entries.size() > 1;
     QList<BodyGroup> groups;
@@ -135,6 +143,12 @@ QString FvdpBody(const QList<const FvdpEntry*>& entries, const WiktionaryEntry* 
                 idioms.meanings.append(idiomMeaning(i.phrase, i.meanings));
             groups.append(group);
         }
+    }
+    if (idiom) {
+        BodyGroup own{idiom->phrase, {}};
+        for (const FvdpMeaning& m : idiom->meanings)
+            own.meanings.append(bodyMeaning(m, FvdpSection::General));
+        groups.append(own);
     }
     if (!idioms.meanings.isEmpty())
         groups.append(idioms);
@@ -164,7 +178,11 @@ QString FvdpBody(const QList<const FvdpEntry*>& entries, const WiktionaryEntry* 
     }
 
     if (wiktionary) {
-        const QString known = fvdpText(entries);
+        QString known = fvdpText(entries);
+        if (idiom) {
+            for (const FvdpMeaning& m : idiom->meanings)
+                known += m.text.toLower() + u'\n';
+        }
         BodyGroup extra{WiktionaryGroupLabel(), {}};
         for (const WiktionaryGloss& g : wiktionary->glosses) {
             if (addsToFvdp(g, known))
@@ -188,10 +206,11 @@ QList<FvdpIdiomEntry> CollectFvdpIdioms(const QList<FvdpEntry>& fvdp)
             for (const FvdpIdiom& i : g.idioms) {
                 if (i.phrase.isEmpty())
                     continue;
-                auto it = position.constFind(i.phrase);
+                const QString title = idiomTitle(i.phrase);
+                auto it = position.constFind(title);
                 if (it == position.cend()) {
-                    it = position.insert(i.phrase, out.size());
-                    out.append({i.phrase, {}});
+                    it = position.insert(title, out.size());
+                    out.append({i.phrase, title, {}});
                     texts.append(QSet<QString>());
                 }
                 for (const FvdpMeaning& m : i.meanings) {
@@ -236,17 +255,18 @@ QList<TNodeRec> MakeAvaEntries(const QList<FvdpEntry>& fvdp,
     for (const WiktionaryEntry& e : wiktionary)
         wiktionaryOf.insert(e.headword, &e);
     QHash<QString, const FvdpIdiomEntry*> idiomOf;
-    for (const FvdpIdiomEntry& i : idioms) {
-        if (!fvdpOf.contains(i.phrase) && !wiktionaryOf.contains(i.phrase))
-            idiomOf.insert(i.phrase, &i);
-    }
+    for (const FvdpIdiomEntry& i : idioms)
+        idiomOf.insert(i.title, &i);
 
     QStringList titles = fvdpOf.keys();
     for (const WiktionaryEntry& e : wiktionary) {
         if (!fvdpOf.contains(e.headword))
             titles.append(e.headword);
     }
-    titles.append(idiomOf.keys());
+    for (const FvdpIdiomEntry& i : idioms) {
+        if (!fvdpOf.contains(i.title) && !wiktionaryOf.contains(i.title))
+            titles.append(i.title);
+    }
     std::sort(titles.begin(), titles.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
@@ -262,8 +282,9 @@ QList<TNodeRec> MakeAvaEntries(const QList<FvdpEntry>& fvdp,
         rec.title = title;
         const auto entries = fvdpOf.constFind(title);
         const WiktionaryEntry* wikt = wiktionaryOf.value(title);
+        const FvdpIdiomEntry* idiom = idiomOf.value(title);
         if (entries != fvdpOf.cend()) {
-            rec.body = FvdpBody(*entries, wikt);
+            rec.body = FvdpBody(*entries, wikt, idiom);
             for (const FvdpEntry* e : *entries) {
                 if (e->section == FvdpSection::General && !e->phonetic.isEmpty() &&
                     !isPointer(*e)) {
@@ -273,9 +294,9 @@ QList<TNodeRec> MakeAvaEntries(const QList<FvdpEntry>& fvdp,
                 }
             }
         } else if (wikt) {
-            rec.body = AvaBody(*wikt, wn);
+            rec.body = idiom ? FvdpBody({}, wikt, idiom) : AvaBody(*wikt, wn);
         } else {
-            rec.body = FvdpIdiomBody(*idiomOf.value(title));
+            rec.body = FvdpIdiomBody(*idiom);
         }
 
         const QString key = LemmaKey(title);

@@ -18,31 +18,37 @@ QString IdiomGroupLabel();
 // The label of the Wiktionary glosses added behind FVDP's meanings.
 QString WiktionaryGroupLabel();
 
-// The body of one headword from its FVDP entries (in file order): the general
-// entries' groups first, their idioms in one group after them (each idiom an
-// example: the phrase, then its meanings), then each specialist entry under
-// its section label ("Kinh tế", ...) when the headword has more than one entry,
-// and last the Wiktionary glosses (wiktionary may be null) whose translations
-// say something FVDP's text does not.
-QString FvdpBody(const QList<const FvdpEntry*>& entries, const WiktionaryEntry* wiktionary);
-
 // An idiom of FVDP as a row of the idioms table and the body of its own entry.
 struct FvdpIdiomEntry
 {
-    QString phrase;
+    QString phrase;              // as FVDP writes it: "to take off"
+    QString title;               // the headword a learner types: "take off"
     QList<FvdpMeaning> meanings; // of every place the idiom appears, each text once
 };
 
-// The idioms of the general entries, each phrase once (compared as written) in
-// order of first appearance; a "(xem) word" meaning is left out when the idiom
-// has a meaning of its own elsewhere.
+// The body of one headword from its FVDP entries (in file order): the general
+// entries' groups first, then the FVDP idiom that is this headword ("to take
+// off" for "take off"; idiom may be null) under its phrase, the general
+// entries' idioms in one group (each idiom an example: the phrase, then its
+// meanings), then each specialist entry under its section label ("Kinh tế",
+// ...) when the headword has more than one entry, and last the Wiktionary
+// glosses (wiktionary may be null) whose translations say something FVDP's
+// text does not.
+QString FvdpBody(const QList<const FvdpEntry*>& entries, const WiktionaryEntry* wiktionary,
+                 const FvdpIdiomEntry* idiom = nullptr);
+
+// The idioms of the general entries, each title once (compared as written) in
+// order of first appearance; the title is the phrase without a leading "to "
+// (FVDP's way of writing verb phrases); a "(xem) word" meaning is left out
+// when the idiom has a meaning of its own elsewhere.
 QList<FvdpIdiomEntry> CollectFvdpIdioms(const QList<FvdpEntry>& fvdp);
 
 // The body of an idiom's entry and of its idioms table row.
 QString FvdpIdiomBody(const FvdpIdiomEntry& idiom);
 
 // AVA: one entry per headword of FVDP, of the Wiktionary glosses and per FVDP
-// idiom that is no headword, sorted by headword (case-insensitive, then as
+// idiom title that is no headword (an idiom that is one goes into that
+// headword's body), sorted by headword (case-insensitive, then as
 // written), nid 1, 2, .... Bodies from FvdpBody, else AvaBody (Wiktionary
 // with WordNet examples), else FvdpIdiomBody. phonetic: FVDP's transcription
 // in today's IPA when it has one (ModernFvdpPhonetic) and the entry is more

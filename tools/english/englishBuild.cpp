@@ -172,9 +172,10 @@ BuildReport BuildEnglishData(const BuildOptions& options)
     QSet<QString> idiomTitles;
     for (const IdiomRow& i : std::as_const(idioms))
         idiomTitles.insert(i.title.toLower());
+    // Under the headword a learner types, so that the link finds its entry.
     for (const FvdpIdiomEntry& i : fvdpIdioms) {
-        if (!idiomTitles.contains(i.phrase.toLower()))
-            idioms.append({i.phrase, FvdpIdiomBody(i)});
+        if (!idiomTitles.contains(i.title.toLower()))
+            idioms.append({i.title, FvdpIdiomBody(i)});
     }
     const QList<IrregularFormRow> irregular = MakeIrregularForms(wn, ava);
     clock.done(u"AVA entries, idioms, word families and irregular forms"_s);

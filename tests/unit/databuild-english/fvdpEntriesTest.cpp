@@ -128,6 +128,27 @@ TEST(FvdpBody, MergesTheEntriesOfOneHeadword)
     EXPECT_EQ(alone->at(0).meanings.at(0).text, u"(Econ) Ngân hàng"_s);
 }
 
+// "take off" is an entry of its own whose meanings FVDP keeps under the
+// idiom "to take off" of "take": the entry gets them under the phrase.
+TEST(FvdpBody, APhraseEntryGetsItsIdiomsMeanings)
+{
+    const FvdpEntry takeOff =
+        parse(u"@take off\n* nội động từ, virr+bỏ(mũ), cởi(quần áo); giật ra, lấy đi\n"_s);
+    const QList<FvdpIdiomEntry> idioms = CollectFvdpIdioms(
+        {parse(u"@take /teik/\n* ngoại động từ\n- cầm, nắm\n!to take off\n"
+               "- bỏ (mũ), cởi (quần áo)\n=to take off one's hat to somebody+ thán phục ai\n"
+               "- (hàng không) cất cánh\n"_s)});
+    ASSERT_EQ(idioms.size(), 1);
+    ASSERT_EQ(idioms.at(0).title, u"take off"_s);
+    const std::optional<QList<BodyGroup>> groups =
+        ReadBody(FvdpBody({&takeOff}, nullptr, &idioms.at(0)));
+    ASSERT_TRUE(groups.has_value());
+    ASSERT_EQ(groups->size(), 2);
+    EXPECT_EQ(groups->at(1).label, u"to take off"_s);
+    EXPECT_EQ(groups->at(1).meanings.at(1).text, u"(hàng không) cất cánh"_s);
+    EXPECT_EQ(groups->at(1).meanings.at(0).examples.at(0).translation, u"thán phục ai"_s);
+}
+
 TEST(FvdpIdioms, OnePerPhraseWithTheirOwnMeanings)
 {
     const QList<FvdpEntry> entries = {
@@ -138,6 +159,7 @@ TEST(FvdpIdioms, OnePerPhraseWithTheirOwnMeanings)
     const QList<FvdpIdiomEntry> idioms = CollectFvdpIdioms(entries);
     ASSERT_EQ(idioms.size(), 2);
     EXPECT_EQ(idioms.at(0).phrase, u"to bring down the house"_s);
+    EXPECT_EQ(idioms.at(0).title, u"bring down the house"_s);
     ASSERT_EQ(idioms.at(0).meanings.size(), 1);
     EXPECT_EQ(idioms.at(0).meanings.at(0).text, u"làm cho cả rạp vỗ tay nhiệt liệt"_s);
     // A pointer alone is all there is to show.
