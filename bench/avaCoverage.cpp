@@ -4,16 +4,18 @@
 //   mivo_bench_ava --program-dir build/app [--wordnet /usr/share/wordnet]
 // Prints: the share of the core vocabulary (Vocabulary.dat) and of WordNet's
 // 6,000 most frequent lemmas (cntlist.rev) whose Auto lookup shows an entry
-// with Vietnamese text, the words that do not, the meaning lines of "house",
-// the time of an exact Auto lookup and the size of AVA.dic.
+// whose meanings or example translations hold Vietnamese text, the words that do not, the meaning
+// lines of "house", the time of an exact Auto lookup and the size of AVA.dic.
 
 #include "config/programFolder.h"
 #include "dispatch/lookupController.h"
 #include "platform/dialogs.h"
+#include "render/bodyMarkup.h"
 #include "store/lookup.h"
 #include "store/mivoDatabase.h"
 #include "store/stores.h"
 #include "text/textHelpers.h"
+#include "wordNet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,9 +87,25 @@ QStringList coreVocabulary(const QString& dicFolder, const QString& key)
     return words;
 }
 
-// WordNet's lemmas by the sum of their senses' tag counts, most frequent first.
+// How a learner types a lemma: as WordNet writes a name ("England", "New
+// York"), in lower case a word that is also a verb, adjective or adverb ("be",
+// whose first noun sense is the element "Be").
+QString shownForm(const english::WordNet& wn, const QString& key)
+{
+    using english::WordClass;
+    for (WordClass wc : {WordClass::Verb, WordClass::Adjective, WordClass::Adverb}) {
+        if (!wn.senses(key, wc).isEmpty())
+            return english::DisplayWord(key);
+    }
+    return english::DisplayWord(wn.writtenForm(key));
+}
+
+// WordNet's lemmas by the sum of their senses' tag counts, most frequent
+// first, as WordNet writes them ("England", "New York").
 QStringList frequentLemmas(const QString& wordnet, int count)
 {
+    english::WordNet wn;
+    wn.load(wordnet);
     QFile file(wordnet + u"/cntlist.rev"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -100,7 +118,7 @@ QStringList frequentLemmas(const QString& wordnet, int count)
         const qsizetype percent = key.indexOf('%');
         if (percent <= 0)
             continue;
-        tags[QString::fromUtf8(key.left(percent)).replace(u'_', u' ')] += fields.at(2).toInt();
+        tags[QString::fromUtf8(key.left(percent))] += fields.at(2).toInt();
     }
     QList<std::pair<int, QString>> ranked;
     for (auto it = tags.cbegin(); it != tags.cend(); ++it)
@@ -110,8 +128,26 @@ QStringList frequentLemmas(const QString& wordnet, int count)
     });
     QStringList out;
     for (qsizetype i = 0; i < ranked.size() && i < count; ++i)
-        out.append(ranked.at(i).second);
+        out.append(shownForm(wn, ranked.at(i).second));
     return out;
+}
+
+// The meanings and example translations of a body, without the group labels
+// (Anh Anh's English definitions sit under Vietnamese part-of-speech labels).
+QString meaningText(const QString& body)
+{
+    const std::optional<QList<BodyGroup>> groups = ReadBody(body);
+    if (!groups)
+        return StripTags(body);
+    QString text;
+    for (const BodyGroup& g : *groups) {
+        for (const BodyMeaning& m : g.meanings) {
+            text += m.text + u'\n';
+            for (const BodyExample& e : m.examples)
+                text += e.translation + u'\n';
+        }
+    }
+    return text;
 }
 
 struct Coverage
@@ -129,7 +165,7 @@ Coverage cover(LookupController& controller, const QStringList& words)
             {.text = w, .dictionary = u"Auto"_s, .recordHistory = false, .show = false});
         ++c.total;
         const bool entry = o.kind == OutcomeKind::EntryPage && !o.entry.isEmpty();
-        if (entry && holdsVietnamese(StripTags(o.entry.body)))
+        if (entry && holdsVietnamese(meaningText(o.entry.body)))
             ++c.vietnamese;
         else
             c.missed.append(w + (entry ? u" → "_s + o.entry.dic_name : u" → -"_s));
@@ -187,6 +223,8 @@ int main(int argc, char** argv)
     print(u"WordNet's 6,000 most frequent lemmas with a Vietnamese meaning in Auto: "_s +
           share(frequent));
     print(u"  without (first 40): "_s + frequent.missed.mid(0, 40).join(u", "_s));
+    if (qEnvironmentVariableIsSet("MIVO_BENCH_ALL_MISSES"))
+        print(u"  without (all): "_s + frequent.missed.join(u", "_s));
 
     TNodeRec house;
     Lookup(stores.nodes(), u"house"_s, u"AVA"_s, house);

@@ -9,11 +9,10 @@
 // "- headword". Entries named 00-database-... describe the file and are skipped.
 
 #include "import/dictionaryReader.h"
+#include "import/fvdpHead.h"
 #include "import/importError.h"
 #include "import/sourceLines.h"
 #include "render/partOfSpeech.h"
-
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -81,16 +80,7 @@ private:
     // False when the head line holds no headword (the malformed form).
     static bool parseHead(const QString& head, ImportEntry& entry)
     {
-        static const QRegularExpression withPhonetic(u"^(.*?)\\s*/([^/]*)/\\s*$"_s);
-        const QString rest = head.mid(1).trimmed();
-        const QRegularExpressionMatch m = withPhonetic.match(rest);
-        if (m.hasMatch() && !m.captured(1).isEmpty()) {
-            entry.headword = m.captured(1).trimmed();
-            entry.phonetic = m.captured(2).trimmed();
-        } else {
-            entry.headword = rest;
-        }
-        return !entry.headword.isEmpty();
+        return SplitFvdpHead(head, entry.headword, entry.phonetic);
     }
 
     static ImportMeaning& lastMeaning(ImportEntry& entry)

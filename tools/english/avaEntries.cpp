@@ -3,6 +3,7 @@
 #include "ipa.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -75,9 +76,27 @@ bool addsToFvdp(const WiktionaryGloss& gloss, const QString& fvdpLower)
 
 QString idiomTitle(const QString& phrase)
 {
-    if (phrase.startsWith(u"to "_s) && phrase.size() > 3)
-        return phrase.mid(3).trimmed();
-    return phrase;
+    // "to depend on (upon)": the words a learner types, without "to" and
+    // the alternatives in parentheses.
+    static const QRegularExpression alternatives(u"\\s*\\([^()]*\\)"_s);
+    QString t = phrase;
+    if (t.startsWith(u"to "_s) && t.size() > 3)
+        t = t.mid(3);
+    const QString plain = QString(t).remove(alternatives).simplified();
+    return plain.isEmpty() ? t.simplified() : plain;
+}
+
+// An example sentence as a phrase a learner looks up: lower case, without a
+// leading "to" and the closing punctuation.
+QString phraseKey(const QString& sentence)
+{
+    QString t = sentence.toLower().simplified();
+    if (t.startsWith(u"to "_s))
+        t = t.mid(3);
+    while (!t.isEmpty() && (t.endsWith(u'.') || t.endsWith(u'!') || t.endsWith(u'?') ||
+                            t.endsWith(u',') || t.endsWith(u';')))
+        t.chop(1);
+    return t.trimmed();
 }
 
 bool isSeeAlso(const QString& text)
@@ -319,6 +338,177 @@ QList<TNodeRec> MakeAvaEntries(const QList<FvdpEntry>& fvdp,
             }
             rec.link_id = *it;
         }
+        out.append(rec);
+    }
+    return out;
+}
+
+QList<TNodeRec> MakeFormEntries(const QList<IrregularFormRow>& forms, const QList<TNodeRec>& ava,
+                                const std::function<bool(const QString&)>& isEnglishHeadword)
+{
+    QHash<QString, qsizetype> titles;
+    for (qsizetype i = 0; i < ava.size(); ++i) {
+        const QString key = ava.at(i).title.toLower();
+        if (ava.at(i).title == key || !titles.contains(key))
+            titles.insert(key, i);
+    }
+    QList<TNodeRec> out;
+    QSet<QString> done;
+    for (const IrregularFormRow& f : forms) {
+        if (done.contains(f.form) || titles.contains(f.form) || !isEnglishHeadword(f.form))
+            continue;
+        const auto base = titles.constFind(f.base.toLower());
+        if (base == titles.cend())
+            continue;
+        done.insert(f.form);
+        TNodeRec rec = ava.at(*base);
+        rec.nid = 0;
+        rec.title = f.form;
+        rec.phonetic.clear();
+        rec.dict.clear();
+        rec.has_sound = 0;
+        out.append(rec);
+    }
+    return out;
+}
+
+void SortAndNumber(QList<TNodeRec>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const TNodeRec& a, const TNodeRec& b) {
+        const int c = a.title.compare(b.title, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.title < b.title;
+    });
+    qint32 nid = 0;
+    for (TNodeRec& e : entries)
+        e.nid = ++nid;
+}
+
+QString UsageGroupLabel()
+{
+    return u"Cách dùng"_s;
+}
+
+QList<TNodeRec> MakePhraseEntries(const QList<FvdpEntry>& fvdp, const QStringList& phrases,
+                                  const QList<TNodeRec>& ava)
+{
+    QSet<QString> titles;
+    for (const TNodeRec& e : ava)
+        titles.insert(e.title.toLower());
+    QHash<QString, qsizetype> wanted; // phrase (lower case) -> index in phrases
+    int longest = 0;
+    for (qsizetype i = 0; i < phrases.size(); ++i) {
+        const QString key = phrases.at(i).toLower();
+        if (!key.contains(u' ') || titles.contains(key) || wanted.contains(key))
+            continue;
+        wanted.insert(key, i);
+        longest = std::max(longest, int(key.count(u' ')) + 1);
+    }
+
+    struct Found
+    {
+        QStringList meanings;        // translations of examples that are the phrase
+        QList<BodyExample> examples; // examples that start with it
+    };
+    constexpr int kExamples = 6;
+    QHash<qsizetype, Found> found;
+    const auto look = [&](const BodyExample& ex) {
+        if (ex.translation.isEmpty())
+            return;
+        const QString key = phraseKey(ex.sentence);
+        const QStringList words = key.split(u' ', Qt::SkipEmptyParts);
+        QString prefix;
+        for (qsizetype n = 0; n < words.size() && n < longest; ++n) {
+            prefix += (n ? u" "_s : QString()) + words.at(n);
+            if (n == 0)
+                continue;
+            const auto it = wanted.constFind(prefix);
+            if (it == wanted.cend())
+                continue;
+            Found& f = found[*it];
+            if (n + 1 == words.size()) {
+                if (!f.meanings.contains(ex.translation))
+                    f.meanings.append(ex.translation);
+            } else if (f.examples.size() < kExamples) {
+                f.examples.append(ex);
+            }
+        }
+    };
+    for (const FvdpEntry& e : fvdp) {
+        for (const FvdpGroup& g : e.groups) {
+            for (const FvdpMeaning& m : g.meanings) {
+                for (const BodyExample& ex : m.examples)
+                    look(ex);
+            }
+            for (const FvdpIdiom& i : g.idioms) {
+                for (const FvdpMeaning& m : i.meanings) {
+                    for (const BodyExample& ex : m.examples)
+                        look(ex);
+                }
+            }
+        }
+    }
+
+    QList<TNodeRec> out;
+    QList<qsizetype> order = found.keys();
+    std::sort(order.begin(), order.end());
+    for (qsizetype i : std::as_const(order)) {
+        const Found& f = found.value(i);
+        BodyGroup group{UsageGroupLabel(), {}};
+        for (const QString& m : f.meanings)
+            group.meanings.append({m, QString(), {}});
+        if (!f.examples.isEmpty())
+            group.meanings.append({QString(), QString(), f.examples});
+        TNodeRec rec;
+        rec.title = phrases.at(i);
+        rec.body = WriteBody({group});
+        out.append(rec);
+    }
+    return out;
+}
+
+QString NumberWords(const QString& digits)
+{
+    static const QStringList small = {u"zero"_s,    u"one"_s,       u"two"_s,      u"three"_s,
+                                      u"four"_s,    u"five"_s,      u"six"_s,      u"seven"_s,
+                                      u"eight"_s,   u"nine"_s,      u"ten"_s,      u"eleven"_s,
+                                      u"twelve"_s,  u"thirteen"_s,  u"fourteen"_s, u"fifteen"_s,
+                                      u"sixteen"_s, u"seventeen"_s, u"eighteen"_s, u"nineteen"_s};
+    static const QStringList tens = {QString(),   QString(),  u"twenty"_s, u"thirty"_s,
+                                     u"forty"_s,  u"fifty"_s, u"sixty"_s,  u"seventy"_s,
+                                     u"eighty"_s, u"ninety"_s};
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    if (!ok || digits.isEmpty() || !digits.at(0).isDigit() || n < 0 || n > 1000 ||
+        QString::number(n) != digits)
+        return QString();
+    if (n < 20)
+        return small.at(n);
+    if (n < 100)
+        return tens.at(n / 10) + (n % 10 ? u"-"_s + small.at(n % 10) : QString());
+    if (n == 100)
+        return u"hundred"_s;
+    if (n == 1000)
+        return u"thousand"_s;
+    return QString();
+}
+
+QList<TNodeRec> MakeNumberEntries(const QStringList& numbers, const QList<TNodeRec>& ava)
+{
+    QHash<QString, qsizetype> titles;
+    for (qsizetype i = 0; i < ava.size(); ++i)
+        titles.insert(ava.at(i).title, i);
+    QList<TNodeRec> out;
+    for (const QString& number : numbers) {
+        const QString words = NumberWords(number);
+        const auto it = titles.constFind(words);
+        if (words.isEmpty() || it == titles.cend() || titles.contains(number))
+            continue;
+        TNodeRec rec = ava.at(*it);
+        rec.nid = 0;
+        rec.title = number;
+        rec.phonetic.clear();
+        rec.dict.clear();
+        rec.has_sound = 0;
         out.append(rec);
     }
     return out;

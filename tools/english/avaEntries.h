@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace mivo::english {
 
 // The label of the group that holds a headword's idioms.
@@ -59,5 +61,40 @@ QList<TNodeRec> MakeAvaEntries(const QList<FvdpEntry>& fvdp,
                                const QList<WiktionaryEntry>& wiktionary,
                                const QList<FvdpIdiomEntry>& idioms, const WordNet& wn,
                                const WordFamilies& families, QList<FamilyRow>& familyRows);
+
+// Entries for the inflected forms an Auto lookup would otherwise answer in
+// English only (shoes, words: WordNet lemmas, hence "Anh Anh" headwords, that
+// AVA lacks): one per form of forms whose base is an AVA title and for which
+// isEnglishHeadword holds, with the base's body, relations and word family
+// (the page's inflection line links to the base), no phonetic and no
+// category; nid 0 (the caller numbers). Each form once, its first base.
+QList<TNodeRec> MakeFormEntries(const QList<IrregularFormRow>& forms, const QList<TNodeRec>& ava,
+                                const std::function<bool(const QString&)>& isEnglishHeadword);
+
+// Sorts by headword (case-insensitive, then as written) and numbers the
+// entries 1, 2, ... in that order.
+void SortAndNumber(QList<TNodeRec>& entries);
+
+// The label of the group of a phrase's entry made from FVDP's examples.
+QString UsageGroupLabel();
+
+// Entries for phrases (WordNet's collocations, "in general", "depend on")
+// that AVA lacks but FVDP's examples use: an example that is the phrase
+// ("=in general+ thông thường; đại khái") gives a meaning, examples that start
+// with it (a leading "to" aside: "=to depend on somebody+ dựa vào ai") are
+// shown, at most six, in one group "Cách dùng". Phrases of one word, AVA
+// titles (case-insensitive) and phrases no example uses get nothing. In the
+// order of phrases, nid 0 (the caller numbers).
+QList<TNodeRec> MakePhraseEntries(const QList<FvdpEntry>& fvdp, const QStringList& phrases,
+                                  const QList<TNodeRec>& ava);
+
+// The English words of a number from 0 to 1000 ("21" → "twenty-one",
+// "100" → "hundred"); empty for other texts.
+QString NumberWords(const QString& digits);
+
+// Entries for numbers written in digits (WordNet lemmas such as "1", "50")
+// whose English word is an AVA title: the body, relations and family of that
+// entry ("50" shows "fifty"). nid 0 (the caller numbers).
+QList<TNodeRec> MakeNumberEntries(const QStringList& numbers, const QList<TNodeRec>& ava);
 
 } // namespace mivo::english

@@ -178,6 +178,26 @@ BuildReport BuildEnglishData(const BuildOptions& options)
             idioms.append({i.title, FvdpIdiomBody(i)});
     }
     const QList<IrregularFormRow> irregular = MakeIrregularForms(wn, ava);
+    const QList<TNodeRec> formEntries = MakeFormEntries(
+        irregular, ava, [&wn](const QString& form) { return wn.hasLemma(LemmaKey(form)); });
+    QStringList collocations;
+    for (const QString& lemma : wn.lemmas()) {
+        if (lemma.contains(u'_'))
+            collocations.append(DisplayWord(wn.writtenForm(lemma)));
+    }
+    const QList<TNodeRec> phraseEntries = MakePhraseEntries(fvdp, collocations, ava);
+    QStringList numbers;
+    for (const QString& lemma : wn.lemmas()) {
+        if (!NumberWords(lemma).isEmpty())
+            numbers.append(lemma);
+    }
+    const QList<TNodeRec> numberEntries = MakeNumberEntries(numbers, ava);
+    if (!formEntries.isEmpty() || !phraseEntries.isEmpty() || !numberEntries.isEmpty()) {
+        ava.append(formEntries);
+        ava.append(phraseEntries);
+        ava.append(numberEntries);
+        SortAndNumber(ava);
+    }
     clock.done(u"AVA entries, idioms, word families and irregular forms"_s);
 
     if (options.phonetics) {
@@ -195,7 +215,13 @@ BuildReport BuildEnglishData(const BuildOptions& options)
         clock.done(u"phonetics (espeak-ng)"_s);
     }
 
-    const QList<qsizetype> common = MostFrequent(ava, wn, options.commonCount);
+    // The core vocabulary lists headwords, not their inflected forms.
+    QSet<QString> formTitles;
+    for (const TNodeRec& e : formEntries)
+        formTitles.insert(e.title);
+    for (const TNodeRec& e : numberEntries)
+        formTitles.insert(e.title);
+    const QList<qsizetype> common = MostFrequent(ava, wn, options.commonCount, formTitles);
     QStringList commonWords;
     QList<ClipRequest> requests;
     for (qsizetype i : common) {
@@ -233,6 +259,8 @@ BuildReport BuildEnglishData(const BuildOptions& options)
     report.avaEntries = ava.size();
     report.fvdpEntries = fvdp.size();
     report.fvdpIdioms = fvdpIdioms.size();
+    report.formEntries = formEntries.size();
+    report.phraseEntries = phraseEntries.size();
     report.idioms = idioms.size();
     report.wordFamilies = familyRows.size();
     report.irregularForms = irregular.size();

@@ -28,8 +28,10 @@ struct BuildReport
     qint64 idioms = 0;
     qint64 wordFamilies = 0;
     qint64 irregularForms = 0;
-    qint64 fvdpEntries = 0; // entries read from the FVDP file
-    qint64 fvdpIdioms = 0;  // distinct idioms of it (idioms table rows and entries)
+    qint64 fvdpEntries = 0;   // entries read from the FVDP file
+    qint64 fvdpIdioms = 0;    // distinct idioms of it (idioms table rows and entries)
+    qint64 formEntries = 0;   // inflected forms given the entry of their base
+    qint64 phraseEntries = 0; // phrases given FVDP's examples that use them
     qint64 commons = 0;
     qint64 clips = 0;
     qint64 soundBytes = 0;

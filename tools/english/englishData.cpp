@@ -240,10 +240,13 @@ QString AnhAnhBody(const WordNet& wn, const QString& lemmaKey)
     return WriteBody(groups);
 }
 
-QList<qsizetype> MostFrequent(const QList<TNodeRec>& ava, const WordNet& wn, int count)
+QList<qsizetype> MostFrequent(const QList<TNodeRec>& ava, const WordNet& wn, int count,
+                              const QSet<QString>& leaveOut)
 {
     QList<std::pair<int, qsizetype>> ranked;
     for (qsizetype i = 0; i < ava.size(); ++i) {
+        if (leaveOut.contains(ava.at(i).title))
+            continue;
         const int tags = wn.tagCount(LemmaKey(ava.at(i).title));
         if (tags > 0)
             ranked.append({tags, i});

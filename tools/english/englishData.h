@@ -60,7 +60,9 @@ QList<IrregularFormRow> MakeIrregularForms(const WordNet& wn, const QList<TNodeR
 QString AnhAnhBody(const WordNet& wn, const QString& lemmaKey);
 
 // Indexes into ava of the count entries with the highest WordNet tag counts
-// (only entries with a count), most frequent first; ties keep ava order.
-QList<qsizetype> MostFrequent(const QList<TNodeRec>& ava, const WordNet& wn, int count);
+// (only entries with a count, none titled as in leaveOut), most frequent
+// first; ties keep ava order.
+QList<qsizetype> MostFrequent(const QList<TNodeRec>& ava, const WordNet& wn, int count,
+                              const QSet<QString>& leaveOut = {});
 
 } // namespace mivo::english

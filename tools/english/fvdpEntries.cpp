@@ -1,7 +1,8 @@
 #include "fvdpEntries.h"
 
+#include "import/fvdpHead.h"
+
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <stdexcept>
@@ -21,16 +22,7 @@ QString clean(const QString& line)
 
 bool parseHead(const QString& head, FvdpEntry& entry)
 {
-    static const QRegularExpression withPhonetic(u"^(.*?)\\s*/([^/]*)/\\s*$"_s);
-    const QString rest = head.mid(1).trimmed();
-    const QRegularExpressionMatch m = withPhonetic.match(rest);
-    if (m.hasMatch() && !m.captured(1).isEmpty()) {
-        entry.headword = m.captured(1).trimmed();
-        entry.phonetic = m.captured(2).trimmed();
-    } else {
-        entry.headword = rest;
-    }
-    return !entry.headword.isEmpty();
+    return SplitFvdpHead(head, entry.headword, entry.phonetic);
 }
 
 class EntryBuilder

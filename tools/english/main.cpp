@@ -91,7 +91,11 @@ int main(int argc, char** argv)
                 .arg(r.wordFamilies)
                 .arg(r.irregularForms));
         if (!options.fvdpFile.isEmpty())
-            print(u"FVDP: %1 entries, %2 idioms"_s.arg(r.fvdpEntries).arg(r.fvdpIdioms));
+            print(u"FVDP: %1 entries, %2 idioms; %3 inflected forms with their base's entry, "
+                  u"%4 phrases with FVDP's examples"_s.arg(r.fvdpEntries)
+                      .arg(r.fvdpIdioms)
+                      .arg(r.formEntries)
+                      .arg(r.phraseEntries));
         print(u"Anh Anh: %1 entries"_s.arg(r.anhAnhEntries));
         print(u"Vocabulary: %1 common words"_s.arg(r.commons));
         if (options.sounds)

@@ -26,7 +26,8 @@ TEST(ShippedAvaTest, IrregularFormsGiveTheEntryOfTheirBase)
     const Case cases[] = {
         // FVDP lists these forms as entries of their own ("xem go").
         {u"went"_s, u"go"_s, true},
-        {u"had"_s, u"have"_s, false},
+        // A form only English holds gets its base's entry under its own headword.
+        {u"had"_s, u"have"_s, true},
         {u"children"_s, u"child"_s, true},
         {u"mice"_s, u"mouse"_s, true},
         {u"geese"_s, u"goose"_s, true},

@@ -242,7 +242,7 @@ TEST_F(EnglishBuild, FvdpEntriesBecomeTheHeartOfAva)
     // FVDP's headwords, the Wiktionary-only "happiness" and the idioms, sorted.
     EXPECT_EQ(ava.QueryValue(
                   u"SELECT group_concat(title, ',') FROM (SELECT title FROM nodes ORDER BY nid)"_s),
-              u"bank,bank on (upon) somebody,happiness,happy,like a fish out of water,water,"
+              u"bank,bank on somebody,happiness,happy,like a fish out of water,water,"
               u"went"_s);
     // A pointer entry carries the transcription of the word it points at.
     EXPECT_NE(readNode(ava, u"went"_s).phonetic, u"ɡəʊ"_s);

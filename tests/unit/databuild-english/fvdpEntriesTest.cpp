@@ -166,4 +166,98 @@ TEST(FvdpIdioms, OnePerPhraseWithTheirOwnMeanings)
     EXPECT_EQ(idioms.at(1).meanings.at(0).text, u"(xem) about"_s);
 }
 
+// "shoes" is a WordNet lemma AVA lacks: without its own AVA entry an Auto
+// lookup would answer with the English-only one.
+TEST(FormEntries, FormsOnlyEnglishHoldsGetTheirBasesEntry)
+{
+    const auto entry = [](qint32 nid, const QString& title, const QString& body,
+                          const QString& phonetic) {
+        TNodeRec e;
+        e.nid = nid;
+        e.title = title;
+        e.body = body;
+        e.phonetic = phonetic;
+        return e;
+    };
+    QList<TNodeRec> ava = {entry(1, u"shoe"_s, u"<p>giày</p>"_s, u"ʃuː"_s),
+                           entry(2, u"house"_s, u"<p>nhà</p>"_s, QString()),
+                           entry(3, u"went"_s, u"<p>xem go</p>"_s, QString())};
+    const QList<IrregularFormRow> forms = {{u"shoes"_s, u"shoe"_s},
+                                           {u"houses"_s, u"house"_s},
+                                           {u"went"_s, u"go"_s},
+                                           {u"shoes"_s, u"house"_s}};
+    const QList<TNodeRec> added = MakeFormEntries(
+        forms, ava, [](const QString& form) { return form == u"shoes"_s || form == u"went"_s; });
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.at(0).title, u"shoes"_s);
+    EXPECT_EQ(added.at(0).body, u"<p>giày</p>"_s);
+    EXPECT_EQ(added.at(0).phonetic, QString());
+
+    ava.append(added);
+    SortAndNumber(ava);
+    QStringList order;
+    for (const TNodeRec& e : ava)
+        order.append(QString::number(e.nid) + u':' + e.title);
+    EXPECT_EQ(order, (QStringList{u"1:house"_s, u"2:shoe"_s, u"3:shoes"_s, u"4:went"_s}));
+}
+
+// Phrases a learner looks up that FVDP only uses in its examples.
+TEST(PhraseEntries, ExamplesThatUseAPhraseBecomeItsEntry)
+{
+    const QList<FvdpEntry> fvdp = {
+        parse(u"@general /'dʤenərəl/\n* tính từ\n- chung\n"
+              "=in general+ thông thường; đại khái\n=in general use+ thường dùng\n"_s),
+        parse(u"@depend /di'pend/\n* nội động từ\n- phụ thuộc\n"
+              "=to depend on somebody+ dựa vào ai\n=to depend on it.+ chắc chắn là thế\n"
+              "!to depend on (upon)\n- tin vào\n"_s),
+    };
+    QList<TNodeRec> ava(1);
+    ava[0].title = u"General"_s;
+    const QList<TNodeRec> added = MakePhraseEntries(
+        fvdp, {u"in general"_s, u"depend on it"_s, u"general"_s, u"by and large"_s}, ava);
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(added.at(0).title, u"in general"_s);
+    const std::optional<QList<BodyGroup>> inGeneral = ReadBody(added.at(0).body);
+    ASSERT_TRUE(inGeneral.has_value());
+    EXPECT_EQ(inGeneral->at(0).label, u"Cách dùng"_s);
+    EXPECT_EQ(inGeneral->at(0).meanings.at(0).text, u"thông thường; đại khái"_s);
+    QStringList sentences;
+    for (const BodyMeaning& m : inGeneral->at(0).meanings) {
+        for (const BodyExample& e : m.examples)
+            sentences.append(e.sentence);
+    }
+    EXPECT_EQ(sentences, QStringList{u"in general use"_s});
+    // "to depend on it." is the phrase itself.
+    EXPECT_EQ(added.at(1).title, u"depend on it"_s);
+    EXPECT_TRUE(added.at(1).body.contains(u"<p>chắc chắn là thế</p>"_s));
+
+    // The idiom's own title drops "to" and the alternative in parentheses.
+    const QList<FvdpIdiomEntry> idioms = CollectFvdpIdioms(fvdp);
+    ASSERT_EQ(idioms.size(), 1);
+    EXPECT_EQ(idioms.at(0).title, u"depend on"_s);
+}
+
+TEST(NumberEntries, DigitsShowTheirWordsEntry)
+{
+    const struct
+    {
+        QString digits;
+        QString words;
+    } cases[] = {{u"0"_s, u"zero"_s},      {u"7"_s, u"seven"_s},       {u"19"_s, u"nineteen"_s},
+                 {u"20"_s, u"twenty"_s},   {u"21"_s, u"twenty-one"_s}, {u"99"_s, u"ninety-nine"_s},
+                 {u"100"_s, u"hundred"_s}, {u"1000"_s, u"thousand"_s}, {u"250"_s, QString()},
+                 {u"007"_s, QString()},    {u"-1"_s, QString()},       {u"one"_s, QString()}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberWords(c.digits), c.words) << c.digits.toStdString();
+
+    QList<TNodeRec> ava(2);
+    ava[0].title = u"fifty"_s;
+    ava[0].body = u"<p>năm mươi</p>"_s;
+    ava[1].title = u"3"_s;
+    const QList<TNodeRec> added = MakeNumberEntries({u"50"_s, u"3"_s, u"4"_s}, ava);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.at(0).title, u"50"_s);
+    EXPECT_EQ(added.at(0).body, u"<p>năm mươi</p>"_s);
+}
+
 } // namespace

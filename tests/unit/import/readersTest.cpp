@@ -1,6 +1,7 @@
 #include "importTestHelpers.h"
 
 #include "import/bodyHtml.h"
+#include "import/fvdpHead.h"
 #include "import/importError.h"
 
 #include <QFile>
@@ -351,6 +352,34 @@ TEST_F(ReadersTest, FvdpEntriesIncludingTheMalformedOnes)
 
     EXPECT_TRUE(failureOf(ImportFormat::Fvdp, WriteFile(path(u"x.txt"_s), "hello\n@a\n- b\n"))
                     .contains(u"FVDP"_s));
+}
+
+// Head lines as the FVDP English-Vietnamese database writes them.
+TEST(FvdpHead, HeadwordBeforeTheFirstSlashPair)
+{
+    struct Case
+    {
+        QString head;
+        QString headword;
+        QString phonetic;
+    };
+    const Case cases[] = {
+        {u"@house /haus/"_s, u"house"_s, u"haus"_s},
+        {u"@house arrest"_s, u"house arrest"_s, QString()},
+        {u"@business /'biznis/ (biz) /biz/ (busyness) /'bizinis/"_s, u"business"_s, u"'biznis"_s},
+        {u"@abdicant /'æbdikeitə/ (abdicant) /'æbdikənt/"_s, u"abdicant"_s, u"'æbdikənt"_s},
+        {u"@access /space trade - off model"_s, u"access /space trade - off model"_s, QString()},
+        {u"@garnishing /'gɑ:niʃiɳ//"_s, u"garnishing"_s, u"'gɑ:niʃiɳ"_s},
+        {u"@ /haus/"_s, u"/haus/"_s, QString()},
+    };
+    for (const Case& c : cases) {
+        QString headword, phonetic;
+        EXPECT_TRUE(SplitFvdpHead(c.head, headword, phonetic)) << c.head.toStdString();
+        EXPECT_EQ(headword, c.headword);
+        EXPECT_EQ(phonetic, c.phonetic);
+    }
+    QString headword, phonetic;
+    EXPECT_FALSE(SplitFvdpHead(u"@"_s, headword, phonetic));
 }
 
 } // namespace
