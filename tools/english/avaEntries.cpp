@@ -74,6 +74,19 @@ bool addsToFvdp(const WiktionaryGloss& gloss, const QString& fvdpLower)
     return false;
 }
 
+// The entry of another headword shown under title: body, relations and
+// family; its own transcription, category and clip stay with it.
+TNodeRec entryUnder(const QString& title, const TNodeRec& entry)
+{
+    TNodeRec rec = entry;
+    rec.nid = 0;
+    rec.title = title;
+    rec.phonetic.clear();
+    rec.dict.clear();
+    rec.has_sound = 0;
+    return rec;
+}
+
 QString idiomTitle(const QString& phrase)
 {
     // "to depend on (upon)": the words a learner types, without "to" and
@@ -361,13 +374,7 @@ QList<TNodeRec> MakeFormEntries(const QList<IrregularFormRow>& forms, const QLis
         if (base == titles.cend())
             continue;
         done.insert(f.form);
-        TNodeRec rec = ava.at(*base);
-        rec.nid = 0;
-        rec.title = f.form;
-        rec.phonetic.clear();
-        rec.dict.clear();
-        rec.has_sound = 0;
-        out.append(rec);
+        out.append(entryUnder(f.form, ava.at(*base)));
     }
     return out;
 }
@@ -503,13 +510,7 @@ QList<TNodeRec> MakeNumberEntries(const QStringList& numbers, const QList<TNodeR
         const auto it = titles.constFind(words);
         if (words.isEmpty() || it == titles.cend() || titles.contains(number))
             continue;
-        TNodeRec rec = ava.at(*it);
-        rec.nid = 0;
-        rec.title = number;
-        rec.phonetic.clear();
-        rec.dict.clear();
-        rec.has_sound = 0;
-        out.append(rec);
+        out.append(entryUnder(number, ava.at(*it)));
     }
     return out;
 }
