@@ -35,7 +35,7 @@ constexpr int kRows = 100000;
 
 QString wordOf(int i)
 {
-    // Letters only: the import's clean-up drops digits at a word's ends.
+    // Distinct words, letters only.
     QString letters;
     do {
         letters.prepend(QChar(u'a' + i % 26));

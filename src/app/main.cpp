@@ -6,6 +6,7 @@
 #include "config/mivoError.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
+#include "config/settingsFileCheck.h"
 #include "dispatch/errorReport.h"
 #include "mivoApplication.h"
 #include "platform/helperProcess.h"
@@ -56,7 +57,8 @@ int addDictionaryAndEnd(const QString& path)
         const bool added = mivo::AddDictionaryFile(stores.nodes(), path, dialogs);
         stores.CloseStores();
         QMessageBox box(QMessageBox::Information, u"Mivo Dictionary Management"_s,
-                        u"Finished processing the Mivo's .dic data file"_s);
+                        added ? u"Đã thêm từ điển từ file .dic của Mivo."_s
+                              : u"Đã xử lý xong file .dic của Mivo."_s);
         QTimer::singleShot(1000, &box, &QMessageBox::accept);
         box.exec();
         return added ? 0 : 1;
@@ -89,7 +91,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1 && arguments.at(1).contains(u".dic"_s))
+    // A dictionary file opened from the file manager; "x.dict" is none.
+    if (arguments.size() > 1 && arguments.at(1).endsWith(u".dic"_s, Qt::CaseInsensitive))
         return addDictionaryAndEnd(arguments.at(1));
 
     const QString name = mivo::InstanceSocketName();
@@ -103,6 +106,9 @@ int main(int argc, char* argv[])
     mivo::WidgetDialogs dialogs;
     if (const QString error = mivo::ProgramFolderSetupError(); !error.isEmpty())
         dialogs.showMessage(mivo::MessageKind::Error, error);
+    // A settings file that is no file or far too large is never read.
+    if (const QString problem = mivo::SettingsFileProblem(); !problem.isEmpty())
+        dialogs.showMessage(mivo::MessageKind::Warning, problem);
     mivo::Stores stores;
     mivo::settings::LoadDisplaySettings();
     try {

@@ -19,34 +19,66 @@ CliContext::~CliContext()
     m_err.flush();
 }
 
+QString ShownArgument(const QString& text)
+{
+    constexpr qsizetype kShown = 60;
+    if (text.size() <= kShown)
+        return text;
+    return text.left(kShown) + u"… ("_s + QString::number(text.size()) + u" ký tự)"_s;
+}
+
+qsizetype CliContext::optionsEnd() const
+{
+    const qsizetype end = m_args.indexOf(u"--"_s);
+    return end < 0 ? m_args.size() : end;
+}
+
 QString CliContext::takeOption(const QString& name, const QString& fallback)
 {
     const qsizetype i = m_args.indexOf(name);
-    if (i < 0)
+    if (i < 0 || i >= optionsEnd())
         return fallback;
     if (i + 1 >= m_args.size())
         throw UsageError(u"Thiếu giá trị cho "_s + name);
     const QString value = m_args.at(i + 1);
+    if (value.isEmpty())
+        throw UsageError(u"Giá trị của "_s + name + u" trống"_s);
     m_args.remove(i, 2);
     return value;
 }
 
 bool CliContext::takeFlag(const QString& name)
 {
-    return m_args.removeAll(name) > 0;
+    bool found = false;
+    for (qsizetype i = optionsEnd() - 1; i >= 0; --i) {
+        if (m_args.at(i) == name) {
+            m_args.removeAt(i);
+            found = true;
+        }
+    }
+    return found;
 }
 
 QString CliContext::takeArgument(const QString& what)
 {
+    // "--" ends the options: what follows is taken as it is ("-ing").
+    if (!m_args.isEmpty() && m_args.first() == u"--"_s) {
+        m_args.removeFirst();
+        m_literal = true;
+    }
     if (m_args.isEmpty())
         throw UsageError(u"Thiếu "_s + what);
+    const QString& next = m_args.first();
+    if (!m_literal && next.size() > 1 && next.startsWith(u'-'))
+        throw UsageError(u"Không có tùy chọn "_s + ShownArgument(next) +
+                         u" (một từ bắt đầu bằng \"-\" đặt sau \"--\")"_s);
     return m_args.takeFirst();
 }
 
 void CliContext::expectNoMoreArguments()
 {
     if (!m_args.isEmpty())
-        throw UsageError(u"Tham số thừa: "_s + m_args.join(u' '));
+        throw UsageError(u"Tham số thừa: "_s + ShownArgument(m_args.join(u' ')));
 }
 
 QString CliContext::chosenDictionary()

@@ -19,6 +19,10 @@ public:
     explicit UsageError(const QString& message) : MivoError(message, message) {}
 };
 
+// An argument as a message may repeat it: at most 60 characters, a longer one
+// cut with its length.
+QString ShownArgument(const QString& text);
+
 // What a subcommand gets: its own arguments, the output streams and, on
 // request, the program's stores opened on the selected program folder.
 class CliContext
@@ -32,11 +36,14 @@ public:
     QTextStream& err() { return m_err; }
     Dialogs& dialogs() { return m_dialogs; }
 
-    // Removes "--name VALUE" from the arguments and returns VALUE (or fallback).
+    // Options are looked for before a "--" only.
+    // Removes "--name VALUE" from the arguments and returns VALUE (or
+    // fallback); UsageError when VALUE is missing or empty.
     QString takeOption(const QString& name, const QString& fallback = QString());
     // Removes "--name" and returns whether it was there.
     bool takeFlag(const QString& name);
-    // The next positional argument; UsageError naming what when missing.
+    // The next positional argument; UsageError naming what when missing, and
+    // for an unknown option ("-x") unless a "--" came before it.
     QString takeArgument(const QString& what);
     // UsageError when arguments are left over.
     void expectNoMoreArguments();
@@ -51,7 +58,10 @@ public:
     Stores& stores(Stores::Attach attach = Stores::Attach::All);
 
 private:
+    qsizetype optionsEnd() const;
+
     QStringList m_args;
+    bool m_literal = false;
     QTextStream m_out;
     QTextStream m_err;
     ConsoleDialogs m_dialogs;

@@ -19,6 +19,8 @@ int runExport(CliContext& ctx)
     const QString filter = ctx.takeOption(u"--filter"_s);
     const QString path = ctx.takeArgument(u"TỆP"_s);
     ctx.expectNoMoreArguments();
+    if (path.trimmed().isEmpty())
+        throw UsageError(u"Tên tệp trống."_s);
     if (history == learned)
         throw UsageError(u"Chọn một trong hai: --history hoặc --learned."_s);
     if (learned && !filter.isEmpty())

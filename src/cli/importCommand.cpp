@@ -98,6 +98,11 @@ int runWorkbookImport(CliContext& ctx, WorkbookFormat format)
         Stores& stores = ctx.stores();
         const SheetImportResult result = ImportWorkbook(stores.nodes(), format, source, &observer);
         observer.endLine();
+        // Every sheet left out: nothing was imported, which is no success.
+        if (result.importedSheets == 0) {
+            err << "Không có sheet nào nhập được. Từ điển \"Cá nhân\" không thay đổi." << Qt::endl;
+            return 1;
+        }
         ctx.out() << "Quá trình xử lý hoàn tất." << Qt::endl
                   << "Từ mới: " << result.newWords << Qt::endl
                   << "Từ bị trùng (và được cập nhật dữ liệu): " << result.existingWords << Qt::endl;

@@ -20,6 +20,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace mivo::cli {
@@ -66,7 +69,7 @@ QJsonObject toJson(const TNodeRec& e)
 // Nothing found is not a fault of the invocation: one line, exit code 1.
 int notFound(CliContext& ctx, const QString& text)
 {
-    ctx.err() << "Không tìm thấy: " << text << Qt::endl;
+    ctx.err() << "Không tìm thấy: " << ShownArgument(text) << Qt::endl;
     return 1;
 }
 
@@ -215,10 +218,19 @@ int runBaseForm(CliContext& ctx)
 
 int runHistory(CliContext& ctx)
 {
-    bool ok = false;
-    const int limit = ctx.takeOption(u"--limit"_s, u"20"_s).toInt(&ok);
-    if (!ok || limit < 1)
-        throw UsageError(u"--limit cần một số lớn hơn 0"_s);
+    const QString text = ctx.takeOption(u"--limit"_s, u"20"_s);
+    bool ok = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
+                                             [](QChar c) { return c >= u'0' && c <= u'9'; });
+    // Any count past the rows there are lists them all.
+    QString digits = text;
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits.remove(0, 1);
+    const qint64 asked = !ok                  ? 0
+                         : digits.size() > 18 ? std::numeric_limits<qint64>::max()
+                                              : digits.toLongLong(&ok);
+    if (!ok || asked < 1)
+        throw UsageError(u"--limit cần một số nguyên lớn hơn 0"_s);
+    const int limit = int(qMin<qint64>(asked, std::numeric_limits<int>::max()));
     ctx.expectNoMoreArguments();
     const QList<THistoryRec> rows = ctx.stores().histories().NewestRows(limit);
     for (const THistoryRec& r : rows) {

@@ -8,6 +8,7 @@
 #include "cli/commandRegistry.h"
 #include "config/mivoError.h"
 #include "config/programFolder.h"
+#include "config/settingsFileCheck.h"
 
 #include <QCoreApplication>
 
@@ -35,7 +36,7 @@ const CommandInfo& findCommand(const QString& name)
 {
     const CommandInfo* command = CommandRegistry::find(name);
     if (!command)
-        throw UsageError(u"Không có lệnh "_s + name);
+        throw UsageError(u"Không có lệnh "_s + ShownArgument(name));
     return *command;
 }
 
@@ -69,6 +70,8 @@ int main(int argc, char* argv[])
             SetProgramFolder(dir);
         if (const QString error = ProgramFolderSetupError(); !error.isEmpty())
             ctx.err() << error << Qt::endl;
+        if (const QString problem = SettingsFileProblem(); !problem.isEmpty())
+            ctx.err() << problem << Qt::endl;
         if (!ctx.args().isEmpty() && ctx.args().first() == u"--version"_s) {
             ctx.out() << "mivo-cli " << MIVO_VERSION << Qt::endl;
             return 0;

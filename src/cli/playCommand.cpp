@@ -1,12 +1,14 @@
 // The clip the program would play for a word: played through the program's
 // player (store, web sound, else the voice) and waited for, or with --out
-// written to a file: the offline sound store when it holds the word's "AVA"
-// entry, else the vendor's web sound.
+// written to a file in the same order: the offline sound store when it holds
+// the word's "AVA" entry, else the vendor's web sound, else the English
+// voice's reading (WAV; not for Vietnamese words, as in the windows).
 
 #include "audio/soundPlayer.h"
 #include "audio/voices.h"
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
+#include "cli/voiceWave.h"
 #include "net/httpClient.h"
 #include "net/vendorService.h"
 #include "net/webSound.h"
@@ -114,22 +116,21 @@ int runPlay(CliContext& ctx)
         ctx.err() << "Không có âm thanh cho từ tiếng Việt." << Qt::endl;
         return 1;
     }
+    // The web sound when the service has it; else, as the windows do, the
+    // voice reads the word.
     const VendorService vendor = VendorService::FromSettings();
-    if (!vendor.serviceConfigured()) {
-        ctx.err() << "Chưa có âm thanh của từ này và chưa đặt địa chỉ dịch vụ (ServiceUrl trong "
-                     "Mivo.ini)."
-                  << Qt::endl;
-        return 1;
-    }
-    HttpClient http;
-    const HttpResult result =
-        http.DownloadToFile(QUrl(WebSoundUrl(vendor, u"en"_s, word)), out, {}, LooksLikeMp3);
-    if (!result.ok()) {
+    if (vendor.serviceConfigured()) {
+        HttpClient http;
+        const HttpResult result =
+            http.DownloadToFile(QUrl(WebSoundUrl(vendor, u"en"_s, word)), out, {}, LooksLikeMp3);
+        if (result.ok()) {
+            ctx.out() << "Âm thanh lấy từ dịch vụ: " << out << Qt::endl;
+            return 0;
+        }
         ctx.err() << HttpFailureMessage(result.failure) << Qt::endl;
-        return 1;
     }
-    ctx.out() << "Âm thanh lấy từ dịch vụ: " << out << Qt::endl;
-    return 0;
+    ctx.out() << "Không có âm thanh ghi sẵn cho từ này: ghi giọng đọc (WAV)." << Qt::endl;
+    return WriteVoiceWave(ctx, word, out);
 }
 
 const CommandRegistrar playCommand(

@@ -1,16 +1,12 @@
-// Reads a text aloud with a voice slot, or writes it as a WAV file.
-//
-// QTextToSpeech of Qt 6.4 cannot write its sound to a file, so --out uses
-// espeak-ng directly (the text goes through its standard input, never the
-// command line, so a text starting with '-' stays text).
+// Reads a text aloud with a voice slot, or writes it as a WAV file
+// (WriteVoiceWave).
 
 #include "audio/voices.h"
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
+#include "cli/voiceWave.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -20,26 +16,6 @@ namespace {
 
 // Longest wait for one reading: generous for a paragraph at a slow voice.
 constexpr int kSpeechLimitMs = 120000;
-
-int writeWave(CliContext& ctx, const QString& text, const QString& out)
-{
-    QProcess espeak;
-    espeak.start(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-w"_s, out, u"--stdin"_s});
-    if (!espeak.waitForStarted(10000)) {
-        ctx.err() << "Không chạy được espeak-ng (cần gói espeak-ng)." << Qt::endl;
-        return 1;
-    }
-    espeak.write(text.toUtf8());
-    espeak.closeWriteChannel();
-    if (!espeak.waitForFinished(kSpeechLimitMs) || espeak.exitStatus() != QProcess::NormalExit ||
-        espeak.exitCode() != 0 || QFileInfo(out).size() == 0) {
-        ctx.err() << "espeak-ng không ghi được " << out << ": "
-                  << QString::fromLocal8Bit(espeak.readAllStandardError()).trimmed() << Qt::endl;
-        return 1;
-    }
-    ctx.out() << "Đã ghi " << out << Qt::endl;
-    return 0;
-}
 
 int runSpeak(CliContext& ctx)
 {
@@ -68,7 +44,7 @@ int runSpeak(CliContext& ctx)
     if (text.isEmpty())
         throw UsageError(u"Thiếu văn bản cần đọc"_s);
     if (!out.isEmpty())
-        return writeWave(ctx, text, out);
+        return WriteVoiceWave(ctx, text, out);
 
     if (!voices.available()) {
         ctx.err() << TVoices::unavailableMessage() << Qt::endl;

@@ -1,6 +1,7 @@
 #include "config/iniFile.h"
 
 #include "config/configError.h"
+#include "config/regularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -260,11 +261,11 @@ HeldFiles& heldFiles()
 // The file's lines as on disk now; nothing when it cannot be read. Caller holds the mutex.
 std::optional<RawFile> readFromDisk(HeldFiles& files, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (ReadRegularFile(path, IniFile::kMaxSize, data) != RegularFileStatus::Ok)
         return std::nullopt;
     ++files.diskReads;
-    return splitLines(file.readAll());
+    return splitLines(std::move(data));
 }
 
 void hold(HeldFiles& files, const QString& path, const Stamp& stamp, bool settled,
@@ -363,11 +364,16 @@ void IniFile::writeStrings(const QString& section,
     const QFileInfo info(m_path);
     RawFile file;
     if (info.exists()) {
+        // Whatever stands there and is no file is left alone, not replaced.
+        if (!info.isFile())
+            throw SettingsWriteError(u"The settings file "_s + m_path +
+                                     u" is not a regular file."_s);
         if (!info.isWritable())
             throw SettingsWriteError(u"The settings file "_s + m_path + u" is read-only."_s);
         std::optional<RawFile> loaded = readFromDisk(files, m_path);
         if (!loaded)
-            throw SettingsWriteError(u"The settings file "_s + m_path + u" cannot be read."_s);
+            throw SettingsWriteError(u"The settings file "_s + m_path +
+                                     u" cannot be read or is larger than 1 MiB."_s);
         file = std::move(*loaded);
     }
 

@@ -21,6 +21,11 @@ namespace mivo {
 class IniFile
 {
 public:
+    // Larger files, and anything but a regular file, are not read: a file
+    // grown without end would make every start slow and large. Reads then
+    // give the defaults and writes fail.
+    static constexpr qint64 kMaxSize = qint64(1) << 20;
+
     explicit IniFile(QString path);
 
     const QString& path() const { return m_path; }

@@ -1,6 +1,7 @@
 #include "config/log.h"
 
 #include "config/programFolder.h"
+#include "config/regularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -26,7 +27,7 @@ void WriteLog(const QString& message)
         QFile::rename(path, path + u".1"_s);
     }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (!OpenRegularFile(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
     const QString line =
         QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s) + u": "_s + message + u'\n';

@@ -30,6 +30,7 @@ struct Resolved
 {
     QString folder;
     QString seedError;
+    QString shared;
 };
 
 // The executable's folder, or the per-user folder of an installed program
@@ -42,12 +43,12 @@ const Resolved& executableProgramFolder()
                 ? QCoreApplication::applicationDirPath()
                 : QFileInfo(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath()).absolutePath();
         if (QFileInfo(exeFolder + u"/dic"_s).isDir())
-            return Resolved{withSlash(exeFolder), QString()};
+            return Resolved{withSlash(exeFolder), QString(), QString()};
         const QString shared = InstalledDataFolder(exeFolder);
         if (shared.isEmpty())
-            return Resolved{withSlash(exeFolder), QString()};
+            return Resolved{withSlash(exeFolder), QString(), QString()};
         const QString user = PerUserFolder();
-        return Resolved{user, SeedUserFolder(shared, user)};
+        return Resolved{user, SeedUserFolder(shared, user), shared};
     }();
     return resolved;
 }
@@ -69,6 +70,13 @@ QString ProgramFolderSetupError()
     if (!overrideFolder().isEmpty() || !qEnvironmentVariableIsEmpty("MIVO_PROGRAM_DIR"))
         return QString();
     return executableProgramFolder().seedError;
+}
+
+QString InstalledSharedFolder()
+{
+    if (!overrideFolder().isEmpty() || !qEnvironmentVariableIsEmpty("MIVO_PROGRAM_DIR"))
+        return QString();
+    return executableProgramFolder().shared;
 }
 
 void SetProgramFolder(const QString& folder)

@@ -14,6 +14,11 @@ QString ProgramFolder();
 // Vietnamese); empty when it was, or when no such folder is used.
 QString ProgramFolderSetupError();
 
+// The shared data of an installed program (<prefix>/share/mivo/) when the
+// program folder is the user's folder seeded from it; empty otherwise (a
+// portable program, a folder set by SetProgramFolder or MIVO_PROGRAM_DIR).
+QString InstalledSharedFolder();
+
 // Overrides the program folder (tests, mivo-cli --program-dir); an empty text
 // removes the override.
 void SetProgramFolder(const QString& folder);

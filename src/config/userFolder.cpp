@@ -1,5 +1,7 @@
 #include "config/userFolder.h"
 
+#include "config/regularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,9 +27,9 @@ QString withSlash(QString folder)
 QSet<QString> readSeen(const QString& path)
 {
     QSet<QString> seen;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+    QByteArray data;
+    if (ReadRegularFile(path, 1 << 20, data) == RegularFileStatus::Ok) {
+        for (const QString& line : QString::fromUtf8(data).split(u'\n'))
             if (!line.isEmpty())
                 seen.insert(line);
     }
@@ -52,6 +54,11 @@ bool present(const QString& path)
 }
 
 } // namespace
+
+QSet<QString> SeenShippedDictionaries(const QString& user)
+{
+    return readSeen(withSlash(user) + kSeenList);
+}
 
 QString InstalledDataFolder(const QString& executableFolder)
 {
@@ -118,6 +125,11 @@ QString SeedUserFolder(const QString& shared, const QString& user)
         seen.insert(name);
         if (!present(path))
             link(target, path);
+    }
+    // Dropped by the package: forgotten, so a later package may bring it back.
+    for (const QString& name : seenBefore) {
+        if (!IsUserOwnedFile(name) && !QFileInfo::exists(dic.filePath(name)))
+            seen.remove(name);
     }
     if (seen != seenBefore && !writeSeen(to + kSeenList, seen) && failed.isEmpty())
         failed = to + kSeenList;

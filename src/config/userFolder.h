@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 // An installed Mivo keeps its shipped data read-only in <prefix>/share/mivo
@@ -28,7 +29,10 @@ bool IsUserOwnedFile(const QString& fileName);
 //   - every other dictionary of shared/dic is linked (a symbolic link, so an
 //     upgrade's newer file is used at once) the first time it is seen; the
 //     names seen are kept in user/shipped.txt, so a dictionary the user
-//     deleted stays deleted while one a later package adds appears;
+//     deleted stays deleted while one a later package adds appears; a name
+//     the package no longer ships leaves the list (its dangling link stays
+//     for the store to retire with its catalogue row, so the package may
+//     bring it back later);
 //   - the other top-level entries (themes, the sound store, licences) are
 //     linked where missing;
 //   - a link into another copy of the shared data (a moved program, a
@@ -36,5 +40,9 @@ bool IsUserOwnedFile(const QString& fileName);
 // Never overwrites or deletes anything in user. Returns an error text in
 // Vietnamese, empty on success.
 QString SeedUserFolder(const QString& shared, const QString& user);
+
+// The file names ("AVA.dic") of user/shipped.txt: the shipped dictionaries
+// this user has been given.
+QSet<QString> SeenShippedDictionaries(const QString& user);
 
 } // namespace mivo

@@ -11,8 +11,10 @@
 #include "store/storeError.h"
 #include "store/storeFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -59,30 +61,117 @@ qint64 ConvertDictionary(ImportFormat format, const QString& source, const QStri
     return count;
 }
 
+QString DictionaryNameSkeleton(const QString& name)
+{
+    // Letters of other scripts drawn like Latin ones (after case folding:
+    // Cyrillic "А" is "а" by then).
+    static const QHash<char32_t, char16_t> lookAlikes = {
+        // Cyrillic
+        {U'а', u'a'},
+        {U'в', u'b'},
+        {U'с', u'c'},
+        {U'ԁ', u'd'},
+        {U'е', u'e'},
+        {U'һ', u'h'},
+        {U'н', u'h'},
+        {U'і', u'i'},
+        {U'ј', u'j'},
+        {U'к', u'k'},
+        {U'ӏ', u'l'},
+        {U'м', u'm'},
+        {U'о', u'o'},
+        {U'р', u'p'},
+        {U'ԛ', u'q'},
+        {U'ѕ', u's'},
+        {U'т', u't'},
+        {U'у', u'y'},
+        {U'ү', u'y'},
+        {U'ѵ', u'v'},
+        {U'ԝ', u'w'},
+        {U'х', u'x'},
+        {U'ҽ', u'e'},
+        // Greek
+        {U'α', u'a'},
+        {U'β', u'b'},
+        {U'ϲ', u'c'},
+        {U'ε', u'e'},
+        {U'η', u'h'},
+        {U'ι', u'i'},
+        {U'κ', u'k'},
+        {U'μ', u'm'},
+        {U'ν', u'n'},
+        {U'ο', u'o'},
+        {U'ρ', u'p'},
+        {U'τ', u't'},
+        {U'υ', u'y'},
+        {U'χ', u'x'},
+        {U'ζ', u'z'},
+    };
+    QString folded;
+    for (const char32_t c :
+         name.normalized(QString::NormalizationForm_KC).toCaseFolded().toUcs4()) {
+        // Invisible characters (zero-width spaces and joiners, marks of direction).
+        if (QChar::category(c) == QChar::Other_Format)
+            continue;
+        const auto look = lookAlikes.constFind(c);
+        if (look != lookAlikes.cend())
+            folded += QChar(*look);
+        else
+            folded += QString::fromUcs4(&c, 1);
+    }
+    return folded;
+}
+
 void CheckNewDictionaryName(TNodesDatabase& db, const QString& name)
 {
     bool valid =
         !name.trimmed().isEmpty() && name == name.trimmed() && name != u"."_s && name != u".."_s;
     for (const QChar c : name) {
-        if (c == u'"' || c == u'\'' || c == u'/' || c == u'\\' ||
+        // '|' separates the dictionary from the word in the page's links.
+        if (c == u'"' || c == u'\'' || c == u'/' || c == u'\\' || c == u'|' ||
             c.category() == QChar::Other_Control)
             valid = false;
     }
     if (!valid)
         throw ImportError(u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s);
-    if (IsReservedDictionaryName(name))
+    // The file name and the writer's temporary name beside it must fit the
+    // file system's 255 bytes.
+    if (name.size() > kMaxDictionaryNameLength ||
+        name.toUtf8().size() > kMaxDictionaryNameLength * 2)
+        throw ImportError(u"Tên từ điển dài quá (tối đa "_s +
+                          QString::number(kMaxDictionaryNameLength) +
+                          u" ký tự) - Vui lòng sửa lại"_s);
+    if (IsReservedDictionaryName(name) || IsReservedDictionaryName(DictionaryNameSkeleton(name)))
         throw ImportError(u"Tên \""_s + name +
                           u"\" được chương trình dùng riêng. Hãy chọn tên khác."_s);
     const QString path = DictFileName(name);
     if (path.isEmpty())
         throw ImportError(u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s);
-    bool taken = QFileInfo::exists(path);
+    // Taken: the same name ignoring case, or one that looks the same
+    // ("АVA" in Cyrillic beside "AVA").
+    const QString skeleton = DictionaryNameSkeleton(name);
+    QString taken = QFileInfo::exists(path) ? name : QString();
     Statement st = db.Prepare(u"SELECT name FROM dicts"_s);
-    while (!taken && st.step() == StepResult::Row)
-        taken = st.columnText(0).compare(name, Qt::CaseInsensitive) == 0;
-    if (taken)
+    while (taken.isEmpty() && st.step() == StepResult::Row) {
+        const QString existing = st.columnText(0);
+        if (DictionaryNameSkeleton(existing) == skeleton)
+            taken = existing;
+    }
+    if (taken.isEmpty()) {
+        const QDir dic(QFileInfo(path).absolutePath());
+        for (const QString& file : dic.entryList({u"*.dic"_s}, QDir::Files)) {
+            if (DictionaryNameSkeleton(file.chopped(4)) == skeleton) {
+                taken = file.chopped(4);
+                break;
+            }
+        }
+    }
+    if (taken == name)
         throw ImportError(u"Từ điển \""_s + name +
                           u"\" đã có. Hãy chọn tên khác (từ điển cũ không bị ghi đè)."_s);
+    if (!taken.isEmpty())
+        throw ImportError(u"Tên \""_s + name + u"\" trông giống hệt tên từ điển đã có \""_s +
+                          taken + u"\". Hãy chọn tên khác."_s);
 }
 
 ImportResult ImportDictionary(TNodesDatabase& db, ImportFormat format, const QString& name,

@@ -24,10 +24,20 @@ qint64 ConvertDictionary(ImportFormat format, const QString& source, const QStri
                          const QString& passPhrase = QString(),
                          const ImportProgress& progress = {});
 
+// Most characters of a dictionary name (its file and temporary file must fit
+// 255 bytes; at most twice as many UTF-8 bytes are allowed).
+inline constexpr int kMaxDictionaryNameLength = 100;
+
+// What a name looks like, for telling names apart as a reader does: NFKC,
+// case folded, invisible format characters dropped, Cyrillic and Greek
+// letters drawn like Latin ones replaced by those.
+QString DictionaryNameSkeleton(const QString& name);
+
 // Throws ImportError (Vietnamese message) when name cannot be the name of a
-// new dictionary: empty, holding a quote, apostrophe, slash or control
-// character, reserved by the program, or already used by a file in dic/ or a
-// catalogue row (compared ignoring case, as schema names are).
+// new dictionary: empty, holding a quote, apostrophe, slash, '|' or control
+// character, longer than kMaxDictionaryNameLength, reserved by the program,
+// or looking like (DictionaryNameSkeleton) the name of a file in dic/ or of a
+// catalogue row ("AVA", "ava", Cyrillic "АVA").
 void CheckNewDictionaryName(TNodesDatabase& db, const QString& name);
 
 struct ImportResult

@@ -1,9 +1,10 @@
 // OpenDocument spreadsheets (.ods): content.xml of the zip package (libzip),
-// read with QXmlStreamReader when the file is opened.
+// streamed through QXmlStreamReader.
 
 #include "import/importError.h"
 #include "import/workbookReader.h"
 #include "import/zipArchive.h"
+#include "import/zipMemberDevice.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -118,19 +119,14 @@ int repeatOf(const QXmlStreamAttributes& a, const QString& name)
     return ok && n > 0 ? n : 1;
 }
 
-struct Sheet
-{
-    QString name;
-    SheetRows rows;
-    bool broken = false;
-};
+const QString kTableNs = u"urn:oasis:names:tc:opendocument:xmlns:table:1.0"_s;
 
-// One table: rows and cells with their repeat counts. Empty rows and cells
-// are only written out when something follows them, so the millions of
+// One table: rows and cells with their repeat counts, each row with a value
+// handed to sink. Empty rows and cells are only counted, so the millions of
 // repeated empty cells a sheet ends with cost nothing.
-void readTable(QXmlStreamReader& xml, Sheet& sheet, const std::function<void()>& tick)
+void readTable(QXmlStreamReader& xml, const SheetRowSink& sink, const std::function<void()>& tick)
 {
-    qint64 pendingRows = 0;
+    qint64 nextRow = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement() && xml.name() == u"table"_s)
@@ -166,17 +162,13 @@ void readTable(QXmlStreamReader& xml, Sheet& sheet, const std::function<void()>&
                     xml.skipCurrentElement();
                 }
             }
-            if (cells.isEmpty()) {
-                pendingRows += rowRepeat;
-                continue;
+            if (!cells.isEmpty()) {
+                if (nextRow + rowRepeat > kMaxSheetRows)
+                    throw BrokenSheet();
+                for (int i = 0; i < rowRepeat; ++i)
+                    sink(int(nextRow + i), cells);
             }
-            if (sheet.rows.size() + pendingRows + rowRepeat > kMaxSheetRows)
-                throw BrokenSheet();
-            for (qint64 i = 0; i < pendingRows; ++i)
-                sheet.rows << QStringList();
-            pendingRows = 0;
-            for (int i = 0; i < rowRepeat; ++i)
-                sheet.rows << cells;
+            nextRow += rowRepeat;
         } else if (xml.name() == u"table"_s) {
             // A table inside a cell is no part of this sheet's rows.
             xml.skipCurrentElement();
@@ -184,41 +176,85 @@ void readTable(QXmlStreamReader& xml, Sheet& sheet, const std::function<void()>&
     }
 }
 
+// content.xml streamed from the package, standing before its next table.
+class ContentStream
+{
+public:
+    explicit ContentStream(const ZipArchive& zip) : m_device(zip.stream(u"content.xml"_s))
+    {
+        if (m_device)
+            m_xml.setDevice(m_device.get());
+    }
+
+    bool isOpen() const { return m_device != nullptr; }
+    QXmlStreamReader& xml() { return m_xml; }
+    ZipMemberDevice& device() { return *m_device; }
+
+    // Moves to the start of the next sheet's table; false at the end. The
+    // first table seen opens the spreadsheet body.
+    bool nextTable(bool& sawSpreadsheet)
+    {
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            if (!m_xml.isStartElement())
+                continue;
+            if (m_xml.name() == u"spreadsheet"_s)
+                sawSpreadsheet = true;
+            else if (sawSpreadsheet && m_xml.name() == u"table"_s)
+                return true;
+        }
+        return false;
+    }
+
+    // After a broken table: on to its end.
+    void skipToTableEnd()
+    {
+        while (!m_xml.atEnd() && !(m_xml.isEndElement() && m_xml.name() == u"table"_s))
+            m_xml.readNext();
+    }
+
+    int tablesPassed = 0;
+
+private:
+    std::unique_ptr<ZipMemberDevice> m_device;
+    QXmlStreamReader m_xml;
+};
+
+struct Sheet
+{
+    QString name;
+    int rows = 0;
+    bool broken = false;
+};
+
 class OdsWorkbook : public WorkbookReader
 {
 public:
+    // Reads content.xml through once for the sheets, their row counts and
+    // which are broken; their rows are streamed again when asked for.
     OdsWorkbook(const QString& path, const Progress& progress) : WorkbookReader(progress)
     {
-        ZipArchive zip;
-        QByteArray content;
-        if (!zip.open(path) || !zip.read(u"content.xml"_s, content))
+        if (!m_zip.open(path))
             throw ImportError(WorkbookOpenMessage(path));
-        QXmlStreamReader xml(content);
+        ContentStream content(m_zip);
+        if (!content.isOpen())
+            throw ImportError(WorkbookOpenMessage(path));
         bool sawSpreadsheet = false;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == u"spreadsheet"_s) {
-                sawSpreadsheet = true;
-            } else if (sawSpreadsheet && xml.name() == u"table"_s) {
-                Sheet sheet;
-                sheet.name =
-                    xml.attributes()
-                        .value(u"urn:oasis:names:tc:opendocument:xmlns:table:1.0"_s, u"name"_s)
-                        .toString();
-                try {
-                    readTable(xml, sheet, [this] { tick(); });
-                } catch (const BrokenSheet&) {
-                    sheet.rows.clear();
-                    sheet.broken = true;
-                    while (!xml.atEnd() && !(xml.isEndElement() && xml.name() == u"table"_s))
-                        xml.readNext();
-                }
-                m_sheets << sheet;
+        while (content.nextTable(sawSpreadsheet)) {
+            Sheet sheet;
+            sheet.name = content.xml().attributes().value(kTableNs, u"name"_s).toString();
+            try {
+                readTable(
+                    content.xml(), [&sheet](int row, const QStringList&) { sheet.rows = row + 1; },
+                    [this] { tick(); });
+            } catch (const BrokenSheet&) {
+                sheet.rows = 0;
+                sheet.broken = true;
+                content.skipToTableEnd();
             }
+            m_sheets << sheet;
         }
-        if (xml.hasError() || !sawSpreadsheet)
+        if (content.xml().hasError() || !sawSpreadsheet || !content.device().finish())
             throw ImportError(WorkbookOpenMessage(path));
     }
 
@@ -230,16 +266,44 @@ public:
         return names;
     }
 
-    SheetRows readSheet(int index) override
+    int checkSheet(int index) override
     {
         if (index < 0 || index >= m_sheets.size() || m_sheets.at(index).broken)
             throw ImportError(WorkbookFormatMessage());
-        // Each sheet is read once; handing its rows over frees them here.
-        return std::move(m_sheets[index].rows);
+        return m_sheets.at(index).rows;
+    }
+
+    void streamSheet(int index, const SheetRowSink& sink) override
+    {
+        checkSheet(index);
+        // Sheets are mostly asked for in order: the stream goes on from where
+        // the last one ended and starts again only to go back.
+        if (!m_content || m_content->tablesPassed > index)
+            m_content = std::make_unique<ContentStream>(m_zip);
+        bool sawSpreadsheet = m_content->tablesPassed > 0;
+        while (m_content->tablesPassed <= index) {
+            if (!m_content->isOpen() || !m_content->nextTable(sawSpreadsheet))
+                throw ImportError(WorkbookFormatMessage());
+            ++m_content->tablesPassed;
+            if (m_content->tablesPassed <= index)
+                m_content->xml().skipCurrentElement();
+        }
+        try {
+            readTable(m_content->xml(), sink, [this] { tick(); });
+        } catch (const BrokenSheet&) {
+            m_content.reset();
+            throw ImportError(WorkbookFormatMessage());
+        } catch (...) {
+            // Stopped inside the table: the next sheet starts afresh.
+            m_content.reset();
+            throw;
+        }
     }
 
 private:
+    ZipArchive m_zip;
     QList<Sheet> m_sheets;
+    std::unique_ptr<ContentStream> m_content;
 };
 
 } // namespace

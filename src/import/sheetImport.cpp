@@ -26,6 +26,34 @@ QString unixLines(const QString& text)
     return QString(text).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
 }
 
+// Where the named columns are in a sheet's first row; -1: not there.
+struct Columns
+{
+    Columns() = default;
+    explicit Columns(const QStringList& header)
+        : word(int(header.indexOf(u"word"_s))), meaning(int(header.indexOf(u"meaning"_s))),
+          phonetic(int(header.indexOf(u"phonetic"_s))), pos(int(header.indexOf(u"pos"_s))),
+          sample(int(header.indexOf(u"sample"_s))), note(int(header.indexOf(u"note"_s)))
+    {
+    }
+    // The first required column that is missing; empty when none is.
+    QString firstMissing() const
+    {
+        for (const auto& [index, name] :
+             {std::pair{word, u"word"_s}, {meaning, u"meaning"_s}, {phonetic, u"phonetic"_s}}) {
+            if (index < 0)
+                return name;
+        }
+        return QString();
+    }
+    int word = -1;
+    int meaning = -1;
+    int phonetic = -1;
+    int pos = -1;
+    int sample = -1;
+    int note = -1;
+};
+
 class SheetRun
 {
 public:
@@ -46,6 +74,9 @@ public:
         reportNow();
     }
 
+    // While rows without a word go by (the observer may stop the import).
+    void stillWriting() { reportNow(); }
+
     // Before saving (forced) and while the index is rebuilt.
     void saving(bool force)
     {
@@ -56,75 +87,92 @@ public:
             reportNow();
     }
 
-    void importSheet(const QString& sheet, const SheetRows& rows)
+    // Writes the rows reader streams of sheet index, rowCount of them (the
+    // column names included), already checked whole.
+    // False when the sheet was left out for a missing column.
+    bool importSheet(WorkbookReader& reader, int index, const QString& sheet, int rowCount)
     {
-        const QStringList header = rows.first();
-        const int word = int(header.indexOf(u"word"_s));
-        const int meaning = int(header.indexOf(u"meaning"_s));
-        const int phonetic = int(header.indexOf(u"phonetic"_s));
-        const int pos = int(header.indexOf(u"pos"_s));
-        const int sample = int(header.indexOf(u"sample"_s));
-        const int note = int(header.indexOf(u"note"_s));
-        for (const auto& [index, name] :
-             {std::pair{word, u"word"_s}, {meaning, u"meaning"_s}, {phonetic, u"phonetic"_s}}) {
-            if (index < 0) {
-                skip(sheet, MissingColumnMessage(sheet, name), true);
-                return;
-            }
-        }
-
-        m_report.phase = SheetImportReport::Phase::Writing;
-        m_report.sheet = sheet;
-        m_report.rowCount = rows.size() - 1;
-        m_report.row = 0;
-        report();
+        struct MissingColumn
+        {
+            QString name;
+        };
+        Columns columns;
+        bool started = false;
         const QString category = SheetCategory(sheet);
-        const int base = m_writer->maxNid();
-        for (qsizetype r = 1; r < rows.size(); ++r) {
-            const QStringList& cells = rows.at(r);
-            const auto cell = [&cells](int column) {
-                return column >= 0 && column < cells.size() ? cells.at(column) : QString();
-            };
-            m_report.row = r;
-            const QString title = NormalizeQuery(cell(word).trimmed());
-            QString meaningText = unixLines(cell(meaning)).trimmed();
-            // A part of speech alone is no meaning: such a row is skipped too.
-            if (meaningText.isEmpty()) {
-                reportNow();
-                continue;
-            }
-            const QString partOfSpeech = cell(pos).trimmed();
-            if (!partOfSpeech.isEmpty())
-                meaningText = u"("_s + partOfSpeech + u") "_s + meaningText;
-            QString sampleText = unixLines(cell(sample));
-            if (sampleText.trimmed().isEmpty())
-                sampleText = unixLines(cell(note));
-            const bool hasSample = !sampleText.trimmed().isEmpty();
-
-            TNodeRec rec;
-            rec.dic_name = u"Cá nhân"_s;
-            rec.title = title;
-            rec.body = SheetRowBody(meaningText, hasSample ? sampleText : QString());
-            rec.original = hasSample ? meaningText + u"<SAMPLE>"_s + sampleText : meaningText;
-            // Pages insert the phonetic column as stored.
-            rec.phonetic = HtmlEscape(cell(phonetic));
-            rec.dict = category;
-            if (title.isEmpty() || m_writer->hasWord(title)) {
-                // A row without a word has nothing to update.
-                if (!title.isEmpty())
-                    m_writer->update(rec);
-                ++m_result.existingWords;
-                m_report.existingSinceLast << title;
-            } else {
-                ++m_result.newWords;
-                rec.nid = base + int(m_result.newWords);
-                rec.changed = 0;
-                m_writer->insert(rec);
-                m_report.newSinceLast << title;
-            }
-            reportNow();
+        int base = 0;
+        try {
+            reader.streamSheet(index, [&](int row, const QStringList& cells) {
+                if (!started) {
+                    started = true;
+                    // The first row names the columns; a sheet starting lower has none.
+                    columns = Columns(row == 0 ? cells : QStringList());
+                    if (const QString missing = columns.firstMissing(); !missing.isEmpty())
+                        throw MissingColumn{missing};
+                    m_report.phase = SheetImportReport::Phase::Writing;
+                    m_report.sheet = sheet;
+                    m_report.rowCount = rowCount - 1;
+                    m_report.row = 0;
+                    report();
+                    base = m_writer->maxNid();
+                    if (row == 0)
+                        return;
+                }
+                importRow(columns, cells, row, category, base);
+            });
+        } catch (const MissingColumn& m) {
+            skip(sheet, MissingColumnMessage(sheet, m.name), true);
+            return false;
         }
+        m_report.row = rowCount - 1;
         report();
+        return true;
+    }
+
+    void importRow(const Columns& columns, const QStringList& cells, int row,
+                   const QString& category, int base)
+    {
+        const auto cell = [&cells](int column) {
+            return column >= 0 && column < cells.size() ? cells.at(column) : QString();
+        };
+        m_report.row = row;
+        // As typed, like the word editor: "MP3" and "MP4" are two words.
+        const QString title = NormalizeQuery(cell(columns.word).trimmed(), DigitEnds::Keep);
+        QString meaningText = unixLines(cell(columns.meaning)).trimmed();
+        // A part of speech alone is no meaning: such a row is skipped too.
+        if (meaningText.isEmpty()) {
+            reportNow();
+            return;
+        }
+        const QString partOfSpeech = cell(columns.pos).trimmed();
+        if (!partOfSpeech.isEmpty())
+            meaningText = u"("_s + partOfSpeech + u") "_s + meaningText;
+        QString sampleText = unixLines(cell(columns.sample));
+        if (sampleText.trimmed().isEmpty())
+            sampleText = unixLines(cell(columns.note));
+        const bool hasSample = !sampleText.trimmed().isEmpty();
+
+        TNodeRec rec;
+        rec.dic_name = u"Cá nhân"_s;
+        rec.title = title;
+        rec.body = SheetRowBody(meaningText, hasSample ? sampleText : QString());
+        rec.original = hasSample ? meaningText + u"<SAMPLE>"_s + sampleText : meaningText;
+        // Pages insert the phonetic column as stored.
+        rec.phonetic = HtmlEscape(cell(columns.phonetic));
+        rec.dict = category;
+        if (title.isEmpty() || m_writer->hasWord(title)) {
+            // A row without a word has nothing to update.
+            if (!title.isEmpty())
+                m_writer->update(rec);
+            ++m_result.existingWords;
+            m_report.existingSinceLast << title;
+        } else {
+            ++m_result.newWords;
+            rec.nid = base + int(m_result.newWords);
+            rec.changed = 0;
+            m_writer->insert(rec);
+            m_report.newSinceLast << title;
+        }
+        reportNow();
     }
 
     void skip(const QString& sheet, const QString& message, bool error)
@@ -205,25 +253,37 @@ SheetImportResult ImportWorkbook(TNodesDatabase& db, WorkbookFormat format, cons
     SheetImportResult result;
     SheetRun run(observer, result, TotalEntries(db).toLongLong());
     QString reading;
+    bool checking = true;
     const std::unique_ptr<WorkbookReader> reader =
-        OpenWorkbook(format, path, [&run, &reading] { run.reading(reading); });
+        OpenWorkbook(format, path, [&run, &reading, &checking] {
+            if (checking)
+                run.reading(reading);
+            else
+                run.stillWriting();
+        });
     PersonalWordWriter writer(db);
     run.setWriter(&writer);
     const QStringList sheets = reader->sheetNames();
     for (int i = 0; i < sheets.size(); ++i) {
+        // Each sheet is read through and checked first, so a broken one is
+        // left out whole; its rows are streamed again to be written.
         reading = sheets.at(i);
-        SheetRows rows;
+        int rowCount = 0;
         try {
-            rows = reader->readSheet(i);
+            checking = true;
+            rowCount = reader->checkSheet(i);
+            checking = false;
         } catch (const ImportError& e) {
+            checking = false;
             run.skip(sheets.at(i), e.message(), true);
             continue;
         }
-        if (rows.isEmpty()) {
+        if (rowCount == 0) {
             run.skip(sheets.at(i), EmptySheetMessage(sheets.at(i)), false);
             continue;
         }
-        run.importSheet(sheets.at(i), rows);
+        if (run.importSheet(*reader, i, sheets.at(i), rowCount))
+            ++result.importedSheets;
     }
     run.saving(true);
     writer.commit([&run] { run.saving(false); });

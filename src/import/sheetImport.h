@@ -64,6 +64,7 @@ struct SheetImportResult
     qint64 newWords = 0;
     qint64 existingWords = 0;
     QStringList skippedSheets;
+    int importedSheets = 0; // sheets whose rows were read (none of them may hold a word)
 };
 
 // Imports the workbook at path into "Cá nhân" in one transaction with the

@@ -58,6 +58,11 @@ public:
                                   QString::number(m_lines.lineNumber()) +
                                   u": cần \"từ<TAB>nghĩa\"."_s);
             }
+            // No lookup can ever type it.
+            if (word.contains(QChar(u'\0'))) {
+                throw ImportError(u"File \""_s + m_lines.path() + u"\" sai định dạng ở dòng "_s +
+                                  QString::number(m_lines.lineNumber()) + u": từ có ký tự NUL."_s);
+            }
             entry.clear();
             entry.headword = word;
             entry.plainText = unescape(QStringView(line).mid(tab + 1));

@@ -34,8 +34,14 @@ using SheetRows = QList<QStringList>;
 inline constexpr int kMaxSheetRows = 1048576;
 inline constexpr int kMaxSheetColumns = 16384;
 
+// What a reader hands over while it streams a sheet: the row's index in the
+// sheet (from 0) and its cells up to the last one with a value. Only rows
+// with a value come, in rising order; the rows between them are empty.
+using SheetRowSink = std::function<void(int row, const QStringList& cells)>;
+
 // An open workbook. The file is read whole when it is opened, so a file that
-// is moved or deleted afterwards changes nothing.
+// is moved or deleted afterwards changes nothing; a sheet's XML is expanded
+// piece by piece while it is streamed, never held whole.
 class WorkbookReader
 {
 public:
@@ -48,9 +54,16 @@ public:
 
     // Every sheet, in the workbook's order.
     virtual QStringList sheetNames() const = 0;
-    // The cells of sheet index; throws ImportError (WorkbookFormatMessage) for
-    // a sheet whose data is broken.
-    virtual SheetRows readSheet(int index) = 0;
+    // Streams the rows of sheet index to sink; throws ImportError
+    // (WorkbookFormatMessage) for a sheet whose data is broken, possibly after
+    // some rows went to sink.
+    virtual void streamSheet(int index, const SheetRowSink& sink) = 0;
+    // The sheet read through and checked without keeping it: its row count
+    // (the last row with a value + 1; 0 for a sheet without any). Throws as
+    // streamSheet, before any row was handed over anywhere.
+    virtual int checkSheet(int index);
+    // The whole sheet in memory (small sheets, tests).
+    SheetRows readSheet(int index);
 
 protected:
     // Every kTickEvery calls, the progress callback.
@@ -67,12 +80,21 @@ private:
 };
 
 // "Không thể kết nối tới file Excel: " + path: a file that is missing, cannot
-// be read, is too large or is not a workbook of the format.
-QString WorkbookOpenMessage(const QString& path);
+// be read, is too large or is not a workbook of the format; with a reason,
+// that follows on a line of its own ("\n\r").
+QString WorkbookOpenMessage(const QString& path, const QString& reason = QString());
+// Why path cannot be opened as a workbook of format, in Vietnamese, from what
+// the file holds: missing, not a file, unreadable, empty, too large,
+// protected by a password, a workbook of another format under this name
+// (".xlsx" named ".xls"), not a workbook at all, or damaged.
+QString WorkbookProblem(const QString& path, WorkbookFormat format);
+// The reason for a workbook protected by a password.
+QString WorkbookPasswordReason();
 // The message for a sheet whose data cannot be read.
 QString WorkbookFormatMessage();
 
-// Opens path as a workbook of format; throws ImportError (WorkbookOpenMessage).
+// Opens path as a workbook of format; throws ImportError (WorkbookOpenMessage
+// with the reason).
 std::unique_ptr<WorkbookReader> OpenWorkbook(WorkbookFormat format, const QString& path,
                                              const WorkbookReader::Progress& progress = {});
 

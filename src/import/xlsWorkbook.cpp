@@ -47,6 +47,13 @@ public:
             close();
             throw ImportError(WorkbookOpenMessage(path));
         }
+        // An obfuscated workbook opens, but every cell would be noise.
+        unsigned int password = 0;
+        if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+            password == FREEXL_BIFF_OBFUSCATED) {
+            close();
+            throw ImportError(WorkbookOpenMessage(path, WorkbookPasswordReason()));
+        }
         unsigned int count = 0;
         if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
             close();
@@ -67,7 +74,7 @@ public:
 
     QStringList sheetNames() const override { return m_names; }
 
-    SheetRows readSheet(int index) override
+    void streamSheet(int index, const SheetRowSink& sink) override
     {
         unsigned int rows = 0;
         unsigned short columns = 0;
@@ -76,8 +83,6 @@ public:
                 FREEXL_OK ||
             freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK)
             throw ImportError(WorkbookFormatMessage());
-        SheetRows sheet;
-        qsizetype lastFilled = -1;
         for (unsigned int r = 0; r < rows && r < unsigned(kMaxSheetRows); ++r) {
             tick();
             QStringList cells;
@@ -95,11 +100,8 @@ public:
             }
             cells.resize(lastCell + 1);
             if (!cells.isEmpty())
-                lastFilled = sheet.size();
-            sheet << cells;
+                sink(int(r), cells);
         }
-        sheet.resize(lastFilled + 1);
-        return sheet;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "import/importError.h"
 #include "import/workbookReader.h"
 #include "import/zipArchive.h"
+#include "import/zipMemberDevice.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -185,15 +186,16 @@ public:
 
     QStringList sheetNames() const override { return m_names; }
 
-    SheetRows readSheet(int index) override
+    void streamSheet(int index, const SheetRowSink& sink) override
     {
-        QByteArray data;
-        if (index < 0 || index >= m_parts.size() || !m_zip.read(m_parts.at(index), data))
+        const std::unique_ptr<ZipMemberDevice> device =
+            index < 0 || index >= m_parts.size() ? nullptr : m_zip.stream(m_parts.at(index));
+        if (!device)
             throw ImportError(WorkbookFormatMessage());
-        SheetRows sheet;
-        QXmlStreamReader xml(data);
+        QXmlStreamReader xml(device.get());
         int row = -1;
         int column = -1;
+        QStringList cells;
         QString type;
         int style = 0;
         QString value;
@@ -208,8 +210,12 @@ public:
                     tick();
                     bool ok = false;
                     const int r = a.value(u"r"_s).toInt(&ok);
+                    // Rows come in rising order: each is handed over when it ends.
+                    if (ok && r - 1 <= row)
+                        throw ImportError(WorkbookFormatMessage());
                     row = ok ? r - 1 : row + 1;
                     column = -1;
+                    cells.clear();
                     if (row < 0 || row >= kMaxSheetRows)
                         throw ImportError(WorkbookFormatMessage());
                 } else if (name == u"c"_s) {
@@ -232,22 +238,23 @@ public:
                 } else if (inCell && name == u"is"_s) {
                     inlineText = readStringItem(xml);
                 }
-            } else if (xml.isEndElement() && xml.name() == u"c"_s) {
-                inCell = false;
-                const QString text = cellText(type, style, value, inlineText);
-                if (text.isEmpty())
-                    continue;
-                if (sheet.size() <= row)
-                    sheet.resize(row + 1);
-                QStringList& cells = sheet[row];
-                if (cells.size() <= column)
-                    cells.resize(column + 1);
-                cells[column] = text;
+            } else if (xml.isEndElement()) {
+                if (xml.name() == u"c"_s) {
+                    inCell = false;
+                    const QString text = cellText(type, style, value, inlineText);
+                    if (text.isEmpty())
+                        continue;
+                    if (cells.size() <= column)
+                        cells.resize(column + 1);
+                    cells[column] = text;
+                } else if (xml.name() == u"row"_s && !cells.isEmpty()) {
+                    sink(row, cells);
+                    cells.clear();
+                }
             }
         }
-        if (xml.hasError())
+        if (xml.hasError() || !device->finish())
             throw ImportError(WorkbookFormatMessage());
-        return sheet;
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "import/zipArchive.h"
 
 #include "import/sourceFiles.h"
+#include "import/zipMemberDevice.h"
 
 #include <QFile>
 
@@ -59,6 +60,25 @@ bool ZipArchive::open(const QString& path)
 bool ZipArchive::contains(const QString& name) const
 {
     return m_archive && zip_name_locate(archiveOf(m_archive), name.toUtf8().constData(), 0) >= 0;
+}
+
+std::unique_ptr<ZipMemberDevice> ZipArchive::stream(const QString& name) const
+{
+    if (!m_archive)
+        return nullptr;
+    zip_t* archive = archiveOf(m_archive);
+    const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
+    if (index < 0)
+        return nullptr;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(kMaxExpandedSize))
+        return nullptr;
+    zip_file_t* member = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    if (!member)
+        return nullptr;
+    return std::make_unique<ZipMemberDevice>(member, qint64(stat.size));
 }
 
 bool ZipArchive::read(const QString& name, QByteArray& data) const

@@ -3,7 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace mivo {
+
+class ZipMemberDevice;
 
 // A zip archive held in memory (libzip over a buffer), for the workbook
 // formats that are zip packages of XML parts.
@@ -22,6 +26,9 @@ public:
     // The expanded member name; false when it is missing, damaged or would
     // expand past kMaxExpandedSize.
     bool read(const QString& name, QByteArray& data) const;
+    // The expanded member name read piece by piece (ZipMemberDevice); null
+    // when it is missing or would expand past kMaxExpandedSize.
+    std::unique_ptr<ZipMemberDevice> stream(const QString& name) const;
 
 private:
     void close();

@@ -1,5 +1,7 @@
 #include "platform/autostartEntry.h"
 
+#include "config/regularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,10 +95,10 @@ bool WriteAutostartEntry(const QString& helperExecutable, const QString& program
 
 bool AutostartEntryStarts(const QString& helperExecutable, const QString& programFolder)
 {
-    QFile file(AutostartEntryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (ReadRegularFile(AutostartEntryPath(), 64 * 1024, text) != RegularFileStatus::Ok)
         return false;
-    return QString::fromUtf8(file.readAll()) == AutostartEntryText(helperExecutable, programFolder);
+    return QString::fromUtf8(text) == AutostartEntryText(helperExecutable, programFolder);
 }
 
 bool RemoveAutostartEntry(QString* error)

@@ -1,5 +1,8 @@
 #include "platform/capturedText.h"
 
+#include "config/log.h"
+#include "config/regularFile.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -16,14 +19,19 @@ QString CleanCapturedText(QString text)
 
 std::optional<QString> TakeCapturedFile(const QString& folder)
 {
-    QFile file(folder + QLatin1StringView(kCapturedFileName));
-    if (!file.exists())
-        return std::nullopt;
+    const QString path = folder + QLatin1StringView(kCapturedFileName);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(kMaxCapturedBytes);
-    file.close();
-    file.remove();
+    switch (ReadRegularFile(path, kMaxCapturedBytes, bytes)) {
+    case RegularFileStatus::Missing:
+        return std::nullopt;
+    case RegularFileStatus::NotRegular:
+        // A FIFO or folder in its place is no capture; opening it could wait forever.
+        WriteLog(u"clipboard.txt is not a regular file; the clipboard is read instead"_s);
+        return std::nullopt;
+    default:
+        break;
+    }
+    QFile::remove(path);
 
     QString text = QString::fromUtf8(bytes);
     if (text.isEmpty())

@@ -1,6 +1,7 @@
 #include "platform/helperProcess.h"
 
 #include "config/programFolder.h"
+#include "config/regularFile.h"
 #include "platform/processes.h"
 
 #include <QCoreApplication>
@@ -48,10 +49,10 @@ HelperProcess::~HelperProcess()
 
 qint64 HelperProcess::recordedPid() const
 {
-    QFile file(m_pidFile);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray pid;
+    if (ReadRegularFile(m_pidFile, 32, pid) != RegularFileStatus::Ok)
         return 0;
-    return file.read(32).trimmed().toLongLong();
+    return pid.trimmed().toLongLong();
 }
 
 void HelperProcess::writePid(qint64 pid)

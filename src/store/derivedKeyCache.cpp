@@ -1,6 +1,7 @@
 #include "store/derivedKeyCache.h"
 
 #include "config/programFolder.h"
+#include "config/regularFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -99,7 +100,7 @@ void DerivedKeyCache::loadFrom(const QString& path)
 {
     m_loadedPath = path;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(f, QIODevice::ReadOnly))
         return;
     if (f.readLine().trimmed() != kHeader)
         return; // another format or garbage: rewritten at the next derivation

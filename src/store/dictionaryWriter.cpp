@@ -95,6 +95,7 @@ struct DictionaryWriter::Private
 {
     QString path;
     QString temporary;
+    int hold = -1; // HoldTemporaryFile
     Options options;
     sqlite3* db = nullptr;
     bool finished = false;
@@ -147,6 +148,8 @@ struct DictionaryWriter::Private
         }
         if (!temporary.isEmpty())
             QFile::remove(temporary);
+        ReleaseTemporaryFile(hold);
+        hold = -1;
     }
 
     qint32 nextNid(qint32 requested)
@@ -185,6 +188,7 @@ DictionaryWriter::DictionaryWriter(const QString& path, const QString& passPhras
     d->temporary = TemporaryPathBeside(path);
     d->db = CreateKeyedConnection(d->temporary,
                                   passPhrase.isNull() ? settings::StoreKey() : passPhrase);
+    d->hold = HoldTemporaryFile(d->temporary);
     try {
         const bool karaoke = options.layout == Layout::Karaoke;
         // The file only becomes the dictionary after a successful finish(), so
@@ -383,6 +387,8 @@ void DictionaryWriter::finish()
             throw StoreError(u"Không đóng được file từ điển (Error "_s + QString::number(rc) + u')',
                              rc);
         PublishFile(d->temporary, d->path);
+        ReleaseTemporaryFile(d->hold);
+        d->hold = -1;
         d->finished = true;
     } catch (...) {
         d->discard();

@@ -1,5 +1,6 @@
 #include "store/entrySearch.h"
 
+#include "store/browseConnection.h"
 #include "store/dictPaths.h"
 
 #include "config/log.h"
@@ -55,11 +56,13 @@ TAutoTotal Suggest(TNodesDatabase& db, const QString& prefix, const QString& nam
 {
     const int n = settings::AutoTotal();
     TAutoTotal result(n);
-    if (patternTooLong(db, prefix + u'%'))
+    const QString pattern = EscapeLike(prefix) + u'%';
+    if (patternTooLong(db, pattern))
         return result;
-    Statement st = db.Prepare(u"SELECT title FROM "_s + SchemaIdentifier(name) + u".nodes "_s +
-                              u" WHERE title LIKE ?  "_s + u" LIMIT "_s + QString::number(n));
-    st.bindText(1, prefix + u'%');
+    Statement st =
+        db.Prepare(u"SELECT title FROM "_s + SchemaIdentifier(name) + u".nodes "_s +
+                   u" WHERE title LIKE ? ESCAPE '\\' "_s + u" LIMIT "_s + QString::number(n));
+    st.bindText(1, pattern);
     for (int i = 0; i < n && st.step() == StepResult::Row; ++i)
         result[i] = st.columnText(0);
     return result;
@@ -86,7 +89,8 @@ TFuzzyTotal WildcardMatches(TNodesDatabase& db, const QString& text, const QStri
 {
     const QString limit = QString::number(FuzzyLimit());
     // The pattern is bound, so an apostrophe needs no quoting.
-    QString pattern = text;
+    // Only '?' and '*' are wildcards here.
+    QString pattern = EscapeLike(text);
     if (pattern.contains(u'?') || pattern.contains(u'*')) {
         pattern.replace(u'?', u'_');
         pattern.replace(u'*', u'%');
@@ -95,7 +99,7 @@ TFuzzyTotal WildcardMatches(TNodesDatabase& db, const QString& text, const QStri
     }
     if (patternTooLong(db, pattern))
         return {};
-    const QString sql = nodesOf(name) + u" title LIKE ? "_s + u" LIMIT "_s + limit;
+    const QString sql = nodesOf(name) + u" title LIKE ? ESCAPE '\\' "_s + u" LIMIT "_s + limit;
     return RunEntryQuery(db, sql, {pattern});
 }
 
@@ -106,8 +110,8 @@ std::optional<TFuzzyTotal> FullTextMatches(TNodesDatabase& db, const QString& te
     if (name == u"Auto"_s || text.contains(u'\''))
         return std::nullopt;
 
-    QString needle = text;
-    if (!IsVietnameseText(needle, u"Auto"_s)) {
+    QString needle = EscapeLike(text);
+    if (!IsVietnameseText(text, u"Auto"_s)) {
         // '_' matches any one character, so "take off" also finds "take-off".
         needle = TidyHyphens(needle);
         needle.replace(u'-', u'_');
@@ -125,18 +129,24 @@ std::optional<TFuzzyTotal> FullTextMatches(TNodesDatabase& db, const QString& te
     // keeps exactly the rows (and, with the same limit, the same first rows)
     // the scan of the table finds.
     const QString trigrams =
-        method == FullTextMethod::Auto ? TrigramMatchQuery(pattern) : QString();
+        // A '%', '_' or '\' typed is escaped in the pattern, which the trigram
+        // query would take apart wrongly: such a search scans the table.
+        method == FullTextMethod::Auto && EscapeLike(text) == text ? TrigramMatchQuery(pattern)
+                                                                   : QString();
     if (!trigrams.isEmpty() && HasFullTextIndex(db, name)) {
         const QString index = QString::fromUtf16(kFullTextIndexTable);
-        const QString sql = u"SELECT n.nid, n.title, n.body, n.dict FROM "_s + schema + u'.' +
-                            index + u" JOIN "_s + schema + u".nodes n ON n.nid = "_s + index +
-                            u".rowid WHERE "_s + index + u" MATCH ? "_s +
-                            u"AND (n.title LIKE ? OR n.body LIKE ?) ORDER BY "_s + index +
-                            u".rowid LIMIT "_s + limit;
-        return RunEntryQuery(db, sql, {trigrams, pattern, pattern});
+        const QString sql =
+            u"SELECT n.nid, n.title, n.body, n.dict FROM "_s + schema + u'.' + index + u" JOIN "_s +
+            schema + u".nodes n ON n.nid = "_s + index + u".rowid WHERE "_s + index +
+            u" MATCH ? "_s +
+            u"AND (n.title LIKE ?2 ESCAPE '\\' OR n.body LIKE ?2 ESCAPE '\\') ORDER BY "_s + index +
+            u".rowid LIMIT "_s + limit;
+        return RunEntryQuery(db, sql, {trigrams, pattern});
     }
-    const QString sql = nodesOf(name) + u"(title LIKE ? OR body LIKE ?) "_s + u" LIMIT "_s + limit;
-    return RunEntryQuery(db, sql, {pattern, pattern});
+    const QString sql = nodesOf(name) +
+                        u"(title LIKE ?1 ESCAPE '\\' OR body LIKE ?1 ESCAPE '\\') "_s +
+                        u" LIMIT "_s + limit;
+    return RunEntryQuery(db, sql, {pattern});
 }
 
 bool IsMarkupWord(const QString& text)

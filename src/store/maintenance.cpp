@@ -327,7 +327,8 @@ bool AddDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs
 {
     const QString fileName = QFileInfo(path).fileName();
     const QString name = DictNameFromFile(fileName);
-    if (path.contains(u'\'') || path.contains(u'"') || name.isEmpty() ||
+    // '|' separates dictionary and word in the page's links: such a tab would be dead.
+    if (path.contains(u'\'') || path.contains(u'"') || name.isEmpty() || name.contains(u'|') ||
         IsReservedDictionaryName(name)) {
         dialogs.showMessage(MessageKind::Error, u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s);
         return false;

@@ -13,7 +13,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +48,7 @@ void writeNewFile(const QString& path, const QString& passPhrase, const QString&
     requireAbsent(path);
     const QString temporary = TemporaryPathBeside(path);
     sqlite3* db = CreateKeyedConnection(temporary, passPhrase);
+    const int hold = HoldTemporaryFile(temporary);
     try {
         ExecScript(db, u"BEGIN;"_s + script);
         if (fill)
@@ -51,10 +57,17 @@ void writeNewFile(const QString& path, const QString& passPhrase, const QString&
     } catch (...) {
         sqlite3_close_v2(db);
         QFile::remove(temporary);
+        ReleaseTemporaryFile(hold);
         throw;
     }
     sqlite3_close_v2(db);
-    PublishFile(temporary, path);
+    try {
+        PublishFile(temporary, path);
+    } catch (...) {
+        ReleaseTemporaryFile(hold);
+        throw;
+    }
+    ReleaseTemporaryFile(hold);
 }
 
 Statement prepare(sqlite3* db, const QString& sql)
@@ -108,6 +121,57 @@ int RemoveStaleTemporaryFiles(const QString& folder, qint64 maxAgeSeconds)
     for (const QFileInfo& file : files) {
         if (file.lastModified().secsTo(now) > maxAgeSeconds && QFile::remove(file.filePath()))
             ++removed;
+    }
+    return removed;
+}
+
+int HoldTemporaryFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void ReleaseTemporaryFile(int descriptor)
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+int RemoveAbandonedTemporaryFiles(const QString& folder)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QStringList journals = {u"-journal"_s, u"-wal"_s, u"-shm"_s};
+    int removed = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList({u"*.part-*"_s}, QDir::Files);
+    for (const QFileInfo& file : files) {
+        if (file.lastModified().secsTo(now) <= kAbandonedGraceSeconds)
+            continue;
+        const QString path = file.filePath();
+        const auto journal = std::find_if(journals.cbegin(), journals.cend(),
+                                          [&path](const QString& s) { return path.endsWith(s); });
+        if (journal != journals.cend()) {
+            // Decided with its database file; alone, it is left over.
+            if (!QFileInfo::exists(path.chopped(journal->size())) && QFile::remove(path))
+                ++removed;
+            continue;
+        }
+        // Taking the hold succeeds only when no writer has it.
+        const int hold = HoldTemporaryFile(path);
+        if (hold < 0)
+            continue;
+        if (QFile::remove(path))
+            ++removed;
+        for (const QString& suffix : journals) {
+            if (QFile::remove(path + suffix))
+                ++removed;
+        }
+        ReleaseTemporaryFile(hold);
     }
     return removed;
 }

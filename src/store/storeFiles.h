@@ -54,6 +54,20 @@ QString TemporaryPathBeside(const QString& path);
 // went.
 int RemoveStaleTemporaryFiles(const QString& folder, qint64 maxAgeSeconds);
 
+// A writer holds its temporary file (an flock on a descriptor of its own)
+// from creation until it is published or removed, so a start can tell one
+// being written from one a killed writer left. Returns the descriptor, -1
+// when the file cannot be held (it is then only protected by its age).
+int HoldTemporaryFile(const QString& path);
+void ReleaseTemporaryFile(int descriptor);
+
+// At start: deletes the temporary files ("*.part-*", with their journals) in
+// folder that no writer holds and that were last written more than
+// kAbandonedGraceSeconds ago (a writer is between creating and holding its
+// file for a moment), whatever killed their writer. Returns how many went.
+int RemoveAbandonedTemporaryFiles(const QString& folder);
+inline constexpr qint64 kAbandonedGraceSeconds = 5;
+
 // Creates the new file path (which must not exist) and keys it; returns the
 // open connection. Throws StoreError (nothing left behind) on failure.
 sqlite3* CreateKeyedConnection(const QString& path, const QString& passPhrase);

@@ -2,16 +2,36 @@
 
 #include "config/dataDirectory.h"
 #include "config/log.h"
+#include "config/programFolder.h"
 #include "config/settings.h"
 #include "platform/dialogs.h"
 #include "store/dictPaths.h"
 #include "store/pravoSettings.h"
+#include "store/shippedDictionaries.h"
+#include "store/storeError.h"
+#include "store/storeFiles.h"
 
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace mivo {
+
+namespace {
+
+// An installed program's catalogue follows the package (added and dropped
+// dictionaries) before the list is loaded.
+void followPackage(TNodesDatabase& nodes, const std::optional<QString>& shared)
+{
+    try {
+        SyncShippedDictionaries(nodes, shared.value_or(InstalledSharedFolder()), ProgramFolder());
+    } catch (const StoreError& e) {
+        // A read-only catalogue: tried again at the next start.
+        WriteLog(u"Catalogue not brought up to the package: "_s + e.message());
+    }
+}
+
+} // namespace
 
 Stores::~Stores()
 {
@@ -33,6 +53,7 @@ void Stores::registerFullText()
 
 void Stores::loadAndAttach(Dialogs& dialogs)
 {
+    followPackage(m_nodes, m_packageFolder);
     ScanDicFolder();
     m_nodes.LoadDictionaryList(dialogs);
     try {
@@ -48,6 +69,9 @@ bool Stores::OpenStores(Dialogs& dialogs, Attach attach)
     if (!paths.ok)
         return false;
 
+    // What a writer killed halfway left (even by SIGKILL) goes now, not at
+    // the next import.
+    RemoveAbandonedTemporaryFiles(QFileInfo(paths.mainStoreFile).absolutePath());
     m_nodes.setFileName(paths.mainStoreFile);
     m_histories.setFileName(paths.historyFile);
     m_histories.setKey(settings::StoreKey());
@@ -81,6 +105,7 @@ bool Stores::OpenStores(Dialogs& dialogs, Attach attach)
     if (attach == Attach::All) {
         loadAndAttach(dialogs);
     } else {
+        followPackage(m_nodes, m_packageFolder);
         ScanDicFolder();
         m_nodes.LoadDictionaryList(dialogs);
     }

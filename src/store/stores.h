@@ -5,6 +5,7 @@
 #include "store/soundDatabase.h"
 
 #include <functional>
+#include <optional>
 
 namespace mivo {
 
@@ -57,6 +58,10 @@ public:
     // store cannot be read at all.
     bool OpenStores(Dialogs& dialogs, Attach attach = Attach::All);
 
+    // The installed package's shared data the catalogue follows at each
+    // start (SyncShippedDictionaries); InstalledSharedFolder() unless set.
+    void setPackageFolder(const QString& shared) { m_packageFolder = shared; }
+
     // After the data directory moved: close both stores and open them on the
     // new data directory, then reload and reattach. Throws StoreError.
     void ReopenStores(Dialogs& dialogs);
@@ -76,6 +81,7 @@ private:
     TSoundDatabase m_sounds;
     bool m_soundsAvailable = false;
     TSoundDatabase m_lesson; // the drill program's current lesson (nodes: id, title)
+    std::optional<QString> m_packageFolder;
 };
 
 } // namespace mivo

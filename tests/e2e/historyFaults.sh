@@ -79,25 +79,23 @@ fi
 mivo_pid=$!
 if [ "$fault" = empty ]; then
     # Start-up tells about the renewed history in a box of its own.
-    wait_for xdotool search --onlyvisible --name '^Mivo$' || fail "no message about the history"
-    sleep 0.5
+    wait_for window_shows '^Mivo$' || fail "no message about the history"
+    message=$(first_window '^Mivo$')
+    # Return reaches the box's button once the box has the focus.
+    wait_for has_focus "$message" || focus_window "$message" || fail "the message box has no focus"
     xdotool key Return
-    no_box() { ! xdotool search --onlyvisible --name '^Mivo$'; }
-    wait_for no_box || fail "the message box did not close"
+    wait_for window_hidden '^Mivo$' || fail "the message box did not close"
 fi
-wait_for xdotool search --onlyvisible --name '^MIVO Dictionary$' ||
+wait_for window_shows '^MIVO Dictionary$' ||
     fail "the input box did not show: $(cat "$work/mivo.log")"
-sleep 1
-box=$(xdotool search --onlyvisible --name '^MIVO Dictionary$' | head -n1)
-xdotool mousemove --window "$box" 40 20 click 1
+wait_for warm_up_done || fail "the start-up definition window did not close"
+box=$(first_window '^MIVO Dictionary$')
+focus_window "$box" || fail "the input box did not take the keyboard focus"
 xdotool type --delay 40 house
 xdotool key Return
-wait_for xdotool search --onlyvisible --name '^MIVO Definition$' ||
-    fail "no definition window"
+wait_for window_shows '^MIVO Definition$' || fail "no definition window"
 # Message boxes carry the program's name; the status badge is "Thống kê".
-if xdotool search --onlyvisible --name '^Mivo$' >/dev/null 2>&1; then
-    fail "a message box is showing"
-fi
+window_hidden '^Mivo$' || fail "a message box is showing"
 case $fault in
 empty)
     history_has_house() { "$app/mivo-cli" history | cut -f3,4 | grep -qx "Thử	house"; }
@@ -105,7 +103,7 @@ empty)
     ls "$program/dic/" | grep -q '^history\.dat\.damaged-' || fail "the empty history was not set aside"
     ;;
 readonly | full)
-    wait_for xdotool search --onlyvisible --name '^Thống kê$' ||
+    wait_for window_shows '^Thống kê$' ||
         fail "the failed history write was not reported on the status badge"
     ;;
 esac

@@ -58,9 +58,12 @@ start_xvfb || fail "Xvfb did not start"
 command=$(sed -n 's/^Exec=//p' "$usr/share/applications/mivo.desktop")
 $command >"$work/mivo.log" 2>&1 &
 mivo_pid=$!
-wait_for xdotool search --onlyvisible --name '^MIVO Dictionary$' || fail "the input box did not show"
-box=$(xdotool search --onlyvisible --name '^MIVO Dictionary$' | head -n1)
-xdotool mousemove --window "$box" 40 20 click 1
+wait_for window_shows '^MIVO Dictionary$' || fail "the input box did not show"
+# Keys go to the box only once it has the focus, and the start-up warm-up
+# window must not take it meanwhile.
+wait_for warm_up_done || fail "the start-up definition window did not close"
+box=$(first_window '^MIVO Dictionary$')
+focus_window "$box" || fail "the input box did not take the keyboard focus"
 xdotool type --delay 40 house
 xdotool key Return
 history_has_house() { "$usr/bin/mivo-cli" history | cut -f4 | grep -qx house; }
@@ -71,4 +74,36 @@ wait "$mivo_pid" || fail "mivo did not end cleanly"
 mivo_pid=
 "$usr/bin/mivo-cli" info >/dev/null
 history_has_house || fail "a later start lost the history"
+
+# Upgrades reach existing users: a dictionary the package adds (file and
+# catalogue row) is listed at the next start; one the package drops and a
+# link the user deleted leave the list once, without a word then or later.
+share=$usr/share/mivo
+ls -A "$share" >"$work/share.before"
+printf 'mới\t<p>từ mới</p>\n' >"$work/new.tab"
+"$usr/bin/mivo-cli" --program-dir "$share" import --format tab --name Moi "$work/new.tab" >/dev/null ||
+    fail "the new shipped dictionary could not be made"
+# Only dic/ changes in a real upgrade: what the import left beside it goes.
+{ ls -A "$share" | grep -vxF -f "$work/share.before" || true; } | while read -r extra; do
+    rm -rf "${share:?}/$extra"
+done
+"$usr/bin/mivo-cli" info >"$work/info.out" 2>"$work/info.err" || fail "info after the upgrade"
+grep -q "Moi — 1 mục" "$work/info.out" || fail "the added dictionary did not reach the user: $(cat "$work/info.out")"
+"$usr/bin/mivo-cli" lookup --dict Moi mới | grep -q "^Moi: mới" || fail "no lookup in the added dictionary"
+deleted=
+for f in "$data"/dic/*.dic; do
+    name=$(basename "$f")
+    if [ -L "$f" ] && [ "$name" != AVA.dic ]; then deleted=$name; break; fi
+done
+[ -n "$deleted" ] || fail "no shipped dictionary to delete"
+rm "$data/dic/$deleted"
+rm "$share/dic/Moi.dic"
+for start in first second; do
+    "$usr/bin/mivo-cli" info >"$work/info.out" 2>"$work/info.err" || fail "info ($start start after the drop)"
+    [ ! -s "$work/info.err" ] || fail "a warning at the $start start: $(cat "$work/info.err")"
+    ! grep -q -e "Moi — " -e "${deleted%.dic} — " "$work/info.out" ||
+        fail "a dropped dictionary is still listed: $(cat "$work/info.out")"
+done
+[ ! -e "$data/dic/$deleted" ] && [ ! -L "$data/dic/$deleted" ] || fail "the user's deletion was undone"
+[ ! -L "$data/dic/Moi.dic" ] || fail "the dangling link of the dropped dictionary stayed"
 echo "package: ok"

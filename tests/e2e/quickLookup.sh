@@ -49,23 +49,24 @@ pids+=($mivo_pid)
 helper_running() { pgrep -f "^$app/mivh\$" >/dev/null && [ -s "$MIVO_PROGRAM_DIR/mivh.pid" ]; }
 wait_for helper_running || fail "mivh did not start"
 # Start-up warm-up: the definition window opens parked and closes again.
-sleep 2
+wait_for warm_up_done || fail "the start-up definition window did not close"
 
 definition_shows_house() {
-    xdotool search --onlyvisible --name '^MIVO Definition$' >/dev/null &&
-        cli history | cut -f4 | grep -qx "$1"
+    window_shows '^MIVO Definition$' && cli history | cut -f4 | grep -qx "$1"
 }
 rows() { cli history --limit 1000 | wc -l; }
+# Polled: the count is read at each try.
+rows_above() { [ "$(rows)" -gt "$1" ]; }
+menus_above() { [ "$(visible_windows_of "$mivo_pid")" -gt "$1" ]; }
 close_definition() {
     local w
-    for w in $(xdotool search --onlyvisible --name '^MIVO Definition$' 2>/dev/null); do
+    for w in $(visible_windows '^MIVO Definition$'); do
         xdotool windowunmap "$w" 2>/dev/null || true
     done
 }
 
 # Select in the other program (press, drag, release), then Ctrl twice.
 xdotool mousemove 50 50 mousedown 1 mousemove 200 60 mouseup 1
-sleep 0.3
 xdotool keydown ctrl sleep 0.08 keyup ctrl sleep 0.15 keydown ctrl sleep 0.08 keyup ctrl
 wait_for definition_shows_house houses || fail "Ctrl twice did not show the entry"
 before=$(rows)
@@ -73,14 +74,18 @@ close_definition
 
 # Ctrl + right click over the selection.
 xdotool mousemove 120 120 keydown ctrl click 3 keyup ctrl
-wait_for test "$(rows)" -gt "$before" || fail "Ctrl + right click did not look up"
+wait_for rows_above "$before" || fail "Ctrl + right click did not look up"
 close_definition
 
-# Double click is switched off here: nothing happens.
+# Double click is switched off here: nothing happens. The helper handles
+# events in order, so once a Ctrl + right click made afterwards has looked
+# up, a lookup of the double click would be there too.
 before=$(rows)
 xdotool mousemove 150 150 click --repeat 2 --delay 80 1
-sleep 1.5
-[ "$(rows)" -eq "$before" ] || fail "a double click looked up while switched off"
+xdotool mousemove 120 120 keydown ctrl click 3 keyup ctrl
+wait_for rows_above "$before" || fail "Ctrl + right click after the double click did not look up"
+[ "$(rows)" -eq $((before + 1)) ] || fail "a double click looked up while switched off"
+close_definition
 
 # A helper that was killed comes back with the next settings change.
 pkill -f "^$app/mivh\$"
@@ -88,16 +93,21 @@ wait_for sh -c "! pgrep -f '^$app/mivh\$'" || fail "mivh did not end"
 # A second start asks the first to show its box; its menu holds the switches.
 timeout 20 "$app/mivo" || fail "the second start did not end"
 kill -0 "$mivo_pid" || fail "the first instance ended"
-box=$(xdotool search --onlyvisible --name '^MIVO Dictionary$' | head -n1)
-[ -n "$box" ] || fail "no box after the second start"
+wait_for window_shows '^MIVO Dictionary$' || fail "no box after the second start"
+box=$(first_window '^MIVO Dictionary$')
 toggle_ctrl_twice() {
     # "menu" sits at the right end of the box; the first item of the menu is
     # the quick-lookup submenu, whose first switch is Ctrl twice.
-    local width
+    local width shown
     width=$(xdotool getwindowgeometry --shell "$box" | sed -n 's/^WIDTH=//p')
+    shown=$(visible_windows_of "$mivo_pid")
     xdotool mousemove --window "$box" $((width - 61)) 9 click 1
-    sleep 0.5
-    xdotool key Down sleep 0.2 key Right sleep 0.2 key Return
+    # Each menu is a window of its own: keys go on once it is mapped.
+    wait_for menus_above "$shown" || fail "the box's menu did not open"
+    xdotool key Down key Right
+    wait_for menus_above $((shown + 1)) ||
+        fail "the quick-lookup submenu did not open"
+    xdotool key Return
 }
 toggle_ctrl_twice
 wait_for helper_running || fail "switching Ctrl twice off did not restart mivh"
@@ -114,14 +124,9 @@ close_definition
 before=$(rows)
 looked_up=0
 for _ in 1 2 3; do
-    sleep 1
     xdotool mousemove 50 50 mousedown 1 mousemove 220 60 mouseup 1
-    sleep 0.3
     xdotool keydown ctrl sleep 0.08 keyup ctrl sleep 0.15 keydown ctrl sleep 0.08 keyup ctrl
-    for _ in $(seq 100); do
-        [ "$(rows)" -gt "$before" ] && looked_up=1 && break
-        sleep 0.1
-    done
+    if wait_up_to 10 rows_above "$before"; then looked_up=1; fi
     [ "$looked_up" -eq 1 ] && break
 done
 [ "$looked_up" -eq 1 ] || fail "Ctrl twice after the restart did not look up"

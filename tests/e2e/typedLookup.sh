@@ -38,20 +38,15 @@ start_xvfb || fail "Xvfb did not start"
 
 "$app/mivo" >"$work/mivo.log" 2>&1 &
 mivo_pid=$!
-wait_for xdotool search --onlyvisible --name '^MIVO Dictionary$' ||
-    fail "the input box did not show"
+wait_for window_shows '^MIVO Dictionary$' || fail "the input box did not show"
 # Start-up warms the definition windows up and closes them again.
-sleep 1
-if xdotool search --onlyvisible --name '^MIVO Definition$' >/dev/null 2>&1; then
-    fail "a definition window is showing after start-up"
-fi
+wait_for warm_up_done || fail "a definition window is showing after start-up"
 
-box=$(xdotool search --onlyvisible --name '^MIVO Dictionary$' | head -n1)
-xdotool mousemove --window "$box" 40 20 click 1
+box=$(first_window '^MIVO Dictionary$')
+focus_window "$box" || fail "the input box did not take the keyboard focus"
 xdotool type --delay 40 house
 xdotool key Return
-wait_for xdotool search --onlyvisible --name '^MIVO Definition$' ||
-    fail "Enter did not open the definition window"
+wait_for window_shows '^MIVO Definition$' || fail "Enter did not open the definition window"
 # Rows: id, time, dictionary, word, learned.
 history_has_house() { "$app/mivo-cli" history | cut -f3,4 | grep -qx "Thử	house"; }
 wait_for history_has_house || fail "the lookup is not in the history: $("$app/mivo-cli" history)"

@@ -675,7 +675,7 @@ TEST_F(ManagerWindowTest, AStoppedOrUnreadableWorkbookChangesNothing)
         QString path;
         QString message;
     } cases[] = {
-        {gone, WorkbookOpenMessage(gone)},
+        {gone, WorkbookOpenMessage(gone, u"Không có file này."_s)},
         {csv, u"Không nhận ra định dạng của file \""_s + csv +
                   u"\". Hãy chọn file .xls, .xlsx hoặc .ods."_s},
     };

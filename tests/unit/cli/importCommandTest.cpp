@@ -6,11 +6,13 @@
 
 #include "store/catalogue.h"
 #include "store/mivoDatabase.h"
+#include "store/storeFiles.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -122,8 +124,12 @@ TEST_F(ImportCommandTest, StaleTemporaryFilesGoAtTheNextImportFreshOnesStay)
         f.flush();
         ASSERT_TRUE(f.setFileTime(now.addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
     }
+    // The running import's writer holds its file, as writers do.
+    const int running = HoldTemporaryFile(fx.dicFolder() + u"Running.dic.part-3c4d"_s);
+    ASSERT_GE(running, 0);
     const CliResult r =
         RunCli(fx.programFolder(), importArgs(u"Tab"_s, writeSource(u"t.txt"_s, "a\tb\n")));
+    ReleaseTemporaryFile(running);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     for (const auto& c : cases)
         EXPECT_EQ(QFile::exists(fx.dicFolder() + c.file), c.kept) << c.file.toStdString();
@@ -162,6 +168,66 @@ TEST_F(ImportCommandTest, TerminationStopsTheImportAndLeavesNothing)
     EXPECT_EQ(catalogueCount(u"Big"_s), u"0"_s);
 }
 
+// A writer killed outright (SIGKILL: no handler runs) leaves its part file;
+// the next start removes it, while a part another import is still writing
+// stays.
+TEST_F(ImportCommandTest, AKilledImportsPartGoesAtTheNextStart)
+{
+    fx.writeMainStore();
+    QByteArray tab;
+    for (int i = 0; i < 600000; ++i)
+        tab += "word" + QByteArray::number(i) + "\tmeaning number " + QByteArray::number(i) +
+               " of a long generated dictionary\n";
+    const QString source = writeSource(u"big.txt"_s, tab);
+    const auto startImport = [&](QProcess& p, const QString& name) {
+        const QStringList before = partFiles();
+        p.setProgram(QStringLiteral(MIVO_CLI_PATH));
+        p.setArguments(QStringList{u"--program-dir"_s, fx.programFolder()} +
+                       importArgs(name, source));
+        p.start();
+        QElapsedTimer waited;
+        waited.start();
+        while (partFiles().size() == before.size() && p.state() == QProcess::Running &&
+               waited.elapsed() < 60000)
+            QThread::msleep(2);
+        const QStringList after = partFiles();
+        for (const QString& f : after) {
+            if (!before.contains(f))
+                return f;
+        }
+        return QString();
+    };
+    const auto ageBy = [&](const QString& file, int seconds) {
+        QFile f(fx.dicFolder() + file);
+        return f.open(QIODevice::ReadWrite) &&
+               f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                             QFileDevice::FileModificationTime);
+    };
+
+    QProcess killed;
+    const QString left = startImport(killed, u"Killed"_s);
+    ASSERT_FALSE(left.isEmpty()) << "the import ended before it could be killed";
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    ASSERT_EQ(partFiles(), QStringList{left});
+
+    QProcess running;
+    const QString written = startImport(running, u"Running"_s);
+    ASSERT_FALSE(written.isEmpty());
+    // Older than the moment a writer needs to take hold of its file.
+    ASSERT_TRUE(ageBy(left, 60));
+    ASSERT_TRUE(ageBy(written, 60));
+
+    const CliResult info = RunCli(fx.programFolder(), {u"info"_s});
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_FALSE(QFile::exists(fx.dicFolder() + left));
+    EXPECT_TRUE(QFile::exists(fx.dicFolder() + written) || running.state() != QProcess::Running);
+    ASSERT_TRUE(running.waitForFinished(120000));
+    EXPECT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(fx.dicFolder() + u"Running.dic"_s));
+    EXPECT_EQ(partFiles(), QStringList());
+}
+
 // The terminal imports a workbook into "Cá nhân" as the manager window does:
 // the same rules, the same messages, and the words are found afterwards.
 TEST_F(ImportCommandTest, AWorkbookFillsThePersonalDictionary)
@@ -195,11 +261,23 @@ TEST_F(ImportCommandTest, AWorkbookFillsThePersonalDictionary)
         EXPECT_TRUE(RunCli(fx.programFolder(), {u"lookup"_s, u"bỏ"_s}).out.isEmpty());
     }
 
+    // A workbook whose only sheet cannot be imported is no success.
+    const QString onlyBad = fx.root() + u"sources/bad.xlsx"_s;
+    ASSERT_EQ(WriteWorkbook(u"xlsx"_s, onlyBad, {sheets.first()}), QString());
+    const CliResult bad =
+        RunCli(fx.programFolder(), {u"import"_s, u"--format"_s, u"xlsx"_s, onlyBad});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_FALSE(bad.out.contains(u"Từ mới"_s)) << bad.out.toStdString();
+    EXPECT_TRUE(bad.err.contains(u"Không có sheet nào nhập được. Từ điển \"Cá nhân\" không thay "
+                                 u"đổi."_s))
+        << bad.err.toStdString();
+
     const QString missing = fx.root() + u"sources/none.xlsx"_s;
     const CliResult r =
         RunCli(fx.programFolder(), {u"import"_s, u"--format"_s, u"xlsx"_s, missing});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err.trimmed(), WorkbookOpenMessage(missing));
+    EXPECT_EQ(r.err.trimmed(),
+              u"Không thể kết nối tới file Excel: "_s + missing + u"\nKhông có file này."_s);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "store/stores.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +18,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace mivo;
 using namespace mivo::test;
@@ -206,6 +210,29 @@ TEST_F(CliTest, HelpUsageErrorsAndNothingFoundFollowOneRule)
         {{u"wildcard"_s, u"zzz"_s}, 1, {}, u"Không tìm thấy: zzz\n"_s},
         {{u"fulltext"_s, u"zzzz"_s}, 1, {}, u"Không tìm thấy: zzzz\n"_s},
         {{u"fulltext"_s, u"zzzz"_s, u"--html"_s}, 1, {}, u"Không tìm thấy: zzzz\n"_s},
+        // An unknown option is no word; "--" ends the options.
+        {{u"wildcard"_s, u"-x"_s}, 2, {}, u"Không có tùy chọn -x"_s},
+        {{u"fulltext"_s, u"-x"_s}, 2, {}, u"Không có tùy chọn -x"_s},
+        {{u"lookup"_s, u"--htm"_s, u"house"_s}, 2, {}, u"Không có tùy chọn --htm"_s},
+        {{u"suggest"_s, u"--"_s}, 2, {}, u"Thiếu PREFIX"_s},
+        {{u"suggest"_s, u"--"_s, u"--html"_s}, 1, {}, u"Không tìm thấy: --html\n"_s},
+        // Counts past the rows there are list them all; nothing else is a count.
+        {{u"history"_s, u"--limit"_s, u"99999999999"_s}, 0, {}, {}},
+        {{u"history"_s, u"--limit"_s, u"0"_s}, 2, {}, u"--limit cần một số nguyên lớn hơn 0"_s},
+        {{u"history"_s, u"--limit"_s, u"-5"_s}, 2, {}, u"--limit cần một số nguyên lớn hơn 0"_s},
+        {{u"history"_s, u"--limit"_s, u"1e3"_s}, 2, {}, u"--limit cần một số nguyên lớn hơn 0"_s},
+        // Empty values and names.
+        {{u"export"_s, u"--history"_s, u""_s}, 2, {}, u"Tên tệp trống."_s},
+        {{u"lookup"_s, u"house"_s, u"--dict"_s, u""_s}, 2, {}, u"Giá trị của --dict trống"_s},
+        // A huge argument is not echoed whole.
+        {{u"lookup"_s, QString(120000, u'q')},
+         1,
+         {},
+         u"Không tìm thấy: "_s + QString(60, u'q') + u"… (120000 ký tự)\n"_s},
+        {{QString(5000, u'c')},
+         2,
+         {},
+         u"Không có lệnh "_s + QString(60, u'c') + u"… (5000 ký tự)"_s},
     };
     for (const Case& c : cases) {
         const std::string what = c.args.join(u' ').toStdString();
@@ -223,6 +250,39 @@ TEST_F(CliTest, HelpUsageErrorsAndNothingFoundFollowOneRule)
             EXPECT_EQ(r.err, c.err) << what;
         }
     }
+}
+
+// The program folder option needs a folder; an empty one used to fall back
+// to the executable's folder without a word.
+TEST(CliFolderTest, AnEmptyProgramFolderIsRefused)
+{
+    QProcess p;
+    p.start(QStringLiteral(MIVO_CLI_PATH), {u"--program-dir"_s, QString(), u"info"_s});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                    .startsWith(u"Giá trị của --program-dir trống"_s));
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+}
+
+// A FIFO in place of Mivo.ini: every command runs on the defaults at once and
+// says why, instead of waiting in open() for a writer that never comes.
+TEST(CliFolderTest, ASettingsFifoNeitherBlocksNorGoesUnmentioned)
+{
+    FixtureBuilder fx;
+    fx.writeUserFiles();
+    fx.addDictionary({.name = u"Cá nhân"_s,
+                      .entries = {{.title = u"xin chào"_s, .body = u"<p>lời chào</p>"_s}},
+                      .built_in = 1});
+    fx.writeMainStore();
+    const QString ini = fx.programFolder() + u"Mivo.ini"_s;
+    QFile::remove(ini);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    const CliResult r = RunCli(fx.programFolder(), {u"lookup"_s, u"xin chào"_s});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(u"Cá nhân: xin chào\n"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"không phải là một tệp thông thường"_s)) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo(ini).isFile());
 }
 
 TEST(CliFolderTest, TheEnvironmentSelectsTheProgramFolderToo)

@@ -2,8 +2,15 @@
 
 #include "config/configError.h"
 #include "config/iniFile.h"
+#include "config/log.h"
+#include "config/regularFile.h"
+#include "config/settingsFileCheck.h"
 
 #include <QThread>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace mivo;
@@ -193,6 +200,79 @@ TEST_F(IniFileTest, FailedWriteThrowsAndLeavesNothingBehind)
     EXPECT_THROW(blocked.writeString(u"S"_s, u"k"_s, u"v"_s), SettingsWriteError);
     EXPECT_EQ(blocked.readString(u"S"_s, u"k"_s, u"d"_s), u"d"_s);
     EXPECT_EQ(readBytes(path(u"plain.txt"_s)), QByteArray("not a folder"));
+}
+
+// Mivo.ini is read only when it is a regular file no larger than
+// IniFile::kMaxSize: a FIFO put in its place once froze the start in open(),
+// a runaway file made every start slow and large. Reads then give the
+// defaults at once, writes refuse, the user is told, and nothing is touched.
+TEST_F(IniFileTest, OnlyARegularFileOfSaneSizeIsRead)
+{
+    const QByteArray settings = "[Preferences]\nAutoTotal=7\n";
+    const QByteArray large = settings + QByteArray(IniFile::kMaxSize, ';');
+    const struct
+    {
+        const char* label;
+        std::function<void()> make;
+        QString problem; // the start of SettingsFileProblem()
+    } cases[] = {
+        {"a FIFO",
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsFilePath()).constData(), 0600), 0); },
+         u"\""_s + SettingsFilePath() + u"\" không phải là một tệp thông thường"_s},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(SettingsFilePath())); },
+         u"\""_s + SettingsFilePath() + u"\" không phải là một tệp thông thường"_s},
+        {"too large", [&] { writeIni(large); },
+         u"Tệp thiết lập \""_s + SettingsFilePath() + u"\" lớn hơn 1 MB"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(SettingsFilePath());
+        QDir(SettingsFilePath()).removeRecursively();
+        c.make();
+        EXPECT_EQ(read(u"Preferences"_s, u"AutoTotal"_s), u"<default>"_s);
+        EXPECT_THROW(ini().writeString(u"Preferences"_s, u"AutoTotal"_s, u"9"_s),
+                     SettingsWriteError);
+        EXPECT_TRUE(SettingsFileCorrupt());
+        EXPECT_TRUE(SettingsFileProblem().startsWith(c.problem))
+            << SettingsFileProblem().toStdString();
+        const QFileInfo after(SettingsFilePath());
+        EXPECT_TRUE(after.exists());
+        if (after.isFile()) {
+            EXPECT_EQ(iniBytes(), large);
+        }
+    }
+    // The largest file allowed is read as any other.
+    QFile::remove(SettingsFilePath());
+    QDir(SettingsFilePath()).removeRecursively();
+    writeIni(settings + QByteArray(IniFile::kMaxSize - settings.size(), ';'));
+    EXPECT_EQ(read(u"Preferences"_s, u"AutoTotal"_s), u"7"_s);
+    EXPECT_EQ(SettingsFileProblem(), QString());
+    EXPECT_FALSE(SettingsFileCorrupt());
+}
+
+// The log and other exchange files are opened without waiting for a reader.
+TEST_F(IniFileTest, AFifoInPlaceOfAnExchangeFileNeverBlocks)
+{
+    const QString log = path(u"Mivo.log"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    WriteLog(u"nothing waits for this"_s);
+    QFile fifo(log);
+    EXPECT_FALSE(OpenRegularFile(fifo, QIODevice::ReadOnly));
+    EXPECT_FALSE(OpenRegularFile(fifo, QIODevice::WriteOnly | QIODevice::Append));
+    QByteArray data;
+    EXPECT_EQ(ReadRegularFile(log, 100, data), RegularFileStatus::NotRegular);
+    EXPECT_EQ(ReadRegularFile(path(u"none"_s), 100, data), RegularFileStatus::Missing);
+
+    writeBytes(path(u"small.txt"_s), "0123456789");
+    EXPECT_EQ(ReadRegularFile(path(u"small.txt"_s), 4, data), RegularFileStatus::TooLarge);
+    EXPECT_EQ(data, "0123");
+    EXPECT_EQ(ReadRegularFile(path(u"small.txt"_s), 10, data), RegularFileStatus::Ok);
+    EXPECT_EQ(data, "0123456789");
+    QFile created(path(u"new.log"_s));
+    ASSERT_TRUE(OpenRegularFile(created, QIODevice::WriteOnly | QIODevice::Append));
+    created.write("x");
+    created.close();
+    EXPECT_EQ(readBytes(path(u"new.log"_s)), "x");
 }
 
 } // namespace

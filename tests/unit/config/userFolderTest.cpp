@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,28 @@ TEST_F(UserFolderTest, LaterStartsKeepTheUsersChoicesAndPickUpUpgrades)
     EXPECT_EQ(readBytes(dic(u"Việt Anh.dic"_s)), "new dictionary");
     EXPECT_EQ(readBytes(dic(u"Learned.dat"_s)), "shipped Learned.dat")
         << "a missing user file comes back";
+}
+
+// A dictionary the package drops is forgotten (its dangling link is left for
+// the store, which retires it with its catalogue row), so a later package may
+// ship it again; one the user deleted stays deleted.
+TEST_F(UserFolderTest, ADroppedDictionaryMayComeBackADeletedOneStaysDeleted)
+{
+    ASSERT_EQ(SeedUserFolder(shared, user), QString());
+    EXPECT_EQ(SeenShippedDictionaries(user), (QSet<QString>{u"AVA.dic"_s, u"Anh Anh.dic"_s}));
+    ASSERT_TRUE(QFile::remove(dic(u"Anh Anh.dic"_s)));
+    ASSERT_TRUE(QFile::remove(shared + u"dic/AVA.dic"_s));
+
+    ASSERT_EQ(SeedUserFolder(shared, user), QString());
+    EXPECT_EQ(SeenShippedDictionaries(user), QSet<QString>{u"Anh Anh.dic"_s});
+    EXPECT_TRUE(QFileInfo(dic(u"AVA.dic"_s)).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dic(u"AVA.dic"_s)));
+
+    ASSERT_TRUE(QFile::remove(dic(u"AVA.dic"_s))); // as the store does
+    writeBytes(shared + u"dic/AVA.dic"_s, "AVA again");
+    ASSERT_EQ(SeedUserFolder(shared, user), QString());
+    EXPECT_EQ(readBytes(dic(u"AVA.dic"_s)), "AVA again");
+    EXPECT_FALSE(QFileInfo(dic(u"Anh Anh.dic"_s)).isSymLink());
 }
 
 TEST_F(UserFolderTest, LinksFollowTheProgramToItsNewPlace)

@@ -112,6 +112,8 @@ TEST_F(ImportDictionaryTest, RefusalsAndBrokenSourcesLeaveNothingBehind)
     const QString good = WriteFile(sources.path() + u"/t.txt"_s, "a\tb\n");
     const QString bad = WriteFile(sources.path() + u"/bad.txt"_s, "a\tb\nbroken line\n");
     const QString empty = WriteFile(sources.path() + u"/empty.txt"_s, "\n\n");
+    const QString nul =
+        WriteFile(sources.path() + u"/nul.txt"_s, QByteArray("a\tb\nc\0d\te\n", 10));
     const QString ifo = WriteStarDict(sources.path(), u"sd"_s, {{"a", "x"}, {"b", "y"}});
     Truncate(sources.path() + u"/sd.dict"_s, 1);
     const QStringList before = QDir(fx.dicFolder()).entryList(QDir::Files);
@@ -134,10 +136,31 @@ TEST_F(ImportDictionaryTest, RefusalsAndBrokenSourcesLeaveNothingBehind)
         {u"New"_s, ImportFormat::Tab, empty, u"không có mục từ nào"_s},
         {u"New"_s, ImportFormat::StarDict, ifo, u"bị hỏng hoặc không đầy đủ"_s},
         {u"New"_s, ImportFormat::Tab, sources.path() + u"/missing.txt"_s, u"Không có file"_s},
+        // The page's links separate dictionary and word with '|'.
+        {u"A|B"_s, ImportFormat::Tab, good, u"không hợp lệ"_s},
+        {QString(300, u'x'), ImportFormat::Tab, good, u"dài quá (tối đa 100 ký tự)"_s},
+        {QString(70, u'ệ'), ImportFormat::Tab, good, u"dài quá"_s},
+        // Names that read as one already there: Cyrillic А, Greek Α, a zero-width space,
+        // a full-width letter.
+        {u"\u0410VA"_s, ImportFormat::Tab, good, u"trông giống hệt tên từ điển đã có \"AVA\""_s},
+        {u"\u0391VA"_s, ImportFormat::Tab, good, u"trông giống hệt"_s},
+        {u"AV\u200BA"_s, ImportFormat::Tab, good, u"trông giống hệt"_s},
+        {u"\uFF21VA"_s, ImportFormat::Tab, good, u"trông giống hệt"_s},
+        {u"L\u0435arned"_s, ImportFormat::Tab, good, u"dùng riêng"_s},
+        // A NUL inside a headword could never be looked up.
+        {u"New"_s, ImportFormat::Tab, nul, u"dòng 2"_s},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(failureOf(c.name, c.format, c.source).contains(c.message))
-            << c.name.toStdString() << " " << c.source.toStdString();
+        const QString failure = failureOf(c.name, c.format, c.source);
+        EXPECT_TRUE(failure.contains(c.message))
+            << c.name.toStdString() << " " << c.source.toStdString() << ": "
+            << failure.toStdString();
+    }
+    // Names that only look alike in a careless font stay allowed.
+    for (const QString& name : {u"AVA 2"_s, u"Ava Việt"_s, u"Đức Việt"_s}) {
+        EXPECT_EQ(failureOf(name, ImportFormat::Tab, good), QString()) << name.toStdString();
+        stores.nodes().Exec(u"DELETE FROM dicts WHERE name = ?"_s, {name});
+        QFile::remove(DictFileName(name));
     }
     EXPECT_EQ(QDir(fx.dicFolder()).entryList(QDir::Files), before);
     EXPECT_EQ(stores.nodes().QueryValue(u"SELECT count(*) FROM dicts"_s), rowsBefore);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <zip.h>
 #include <zlib.h>
 
 using namespace Qt::StringLiterals;
@@ -147,6 +148,25 @@ QList<ImportEntry> ReadAllEntries(ImportFormat format, const QString& source)
     while (reader->next(e))
         entries.append(e);
     return entries;
+}
+
+bool ReplaceZipMember(const QString& path, const QString& name, const QByteArray& data)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    if (!archive)
+        return false;
+    // libzip reads the buffer when the archive is closed.
+    const QByteArray copy = data;
+    zip_source_t* source =
+        zip_source_buffer(archive, copy.constData(), zip_uint64_t(copy.size()), 0);
+    if (!source || zip_file_add(archive, name.toUtf8().constData(), source,
+                                ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        zip_discard(archive);
+        return false;
+    }
+    return zip_close(archive) == 0;
 }
 
 } // namespace mivo::test

@@ -54,6 +54,10 @@ QString WriteFile(const QString& path, const QByteArray& content);
 // neither side is ever in memory whole; returns its path.
 QString WriteGzipOfZeros(const QString& path, qint64 zeroBytes);
 
+// Replaces (or adds) member name of the zip package at path with data; true on
+// success.
+bool ReplaceZipMember(const QString& path, const QString& name, const QByteArray& data);
+
 // The file cut to its first bytes bytes; returns its path.
 QString Truncate(const QString& path, qint64 bytes);
 

@@ -1,4 +1,5 @@
 #include "fixtureBuilder.h"
+#include "importTestHelpers.h"
 #include "qStringPrinter.h"
 #include "recordingDialogs.h"
 #include "workbookWriter.h"
@@ -123,7 +124,7 @@ protected:
     QTemporaryDir dir;
 };
 
-// Distinct words without digits (the clean-up drops digits at a word's ends).
+// Distinct words.
 QString wordNumber(int i)
 {
     QString letters;
@@ -218,6 +219,30 @@ TEST_P(SheetImportTest, RowsBecomeWordsOfThePersonalDictionary)
     EXPECT_EQ(found->first().title, u"bird"_s);
 }
 
+// Digits belong to the word in a workbook: nothing is folded into another word.
+TEST_P(SheetImportTest, WordsKeepTheirDigits)
+{
+    const QStringList words = {u"MP3"_s,     u"MP4"_s, u"Windows 10"_s, u"catch-22"_s,
+                               u"Windows"_s, u"3D"_s,  u"B52"_s,        u"2024"_s};
+    QList<QList<QJsonValue>> rows = {kHeader};
+    for (const QString& w : words)
+        rows.append({QJsonValue(w), QJsonValue(u"nghĩa "_s + w), u"p"_s});
+    const QString path = write({{u"Số"_s, rows}});
+    RecordingObserver observer;
+    const SheetImportResult result =
+        ImportWorkbook(stores.nodes(), workbookFormat(), path, &observer);
+    EXPECT_EQ(result.newWords, words.size());
+    EXPECT_EQ(result.existingWords, 0);
+    EXPECT_EQ(observer.newWords, words);
+    for (const QString& w : words) {
+        EXPECT_TRUE(row(w).contains(u"nghĩa "_s + w + u"</p>"_s)) << w.toStdString();
+        TNodeRec entry;
+        LookupAuto(stores.nodes(), w, entry);
+        EXPECT_EQ(entry.dic_name, kPersonal) << w.toStdString();
+        EXPECT_EQ(entry.title, w);
+    }
+}
+
 TEST_P(SheetImportTest, ASheetMissingAColumnIsReportedAndTheOthersImport)
 {
     const struct
@@ -295,7 +320,7 @@ TEST_P(SheetImportTest, AnImportThatCannotFinishChangesNothing)
             EXPECT_NE(fault, Fault::FileGoneBeforeStart);
         } catch (const ImportError& e) {
             EXPECT_EQ(fault, Fault::FileGoneBeforeStart);
-            EXPECT_EQ(e.message(), WorkbookOpenMessage(gone));
+            EXPECT_EQ(e.message(), WorkbookOpenMessage(gone, u"Không có file này."_s));
         }
         EXPECT_EQ(snapshot(), before);
     }
@@ -392,6 +417,37 @@ TEST_P(SheetImportTest, ALargeImportLeavesTheSearchIndexComplete)
     stores.nodes().Exec(u"UPDATE \"Cá nhân\".nodes SET body = 'đổi khác' WHERE title = ?"_s,
                         {wordNumber(0)});
     EXPECT_EQ(titlesFound(u"đổi khác"_s), QStringList{wordNumber(0)});
+}
+
+// The sheets are streamed, yet a sheet broken after good rows writes none of
+// them: it is checked whole before its first row is written.
+TEST_P(SheetImportTest, ASheetBrokenAfterGoodRowsWritesNothing)
+{
+    if (format() != u"xlsx"_s)
+        GTEST_SKIP() << "the broken part is written into the .xlsx package";
+    const QString path = write({{u"Một"_s, {kHeader, {u"một"_s, u"nghĩa"_s, u"p"_s}}},
+                                {u"Hỏng"_s, {kHeader}},
+                                {u"Ba"_s, {kHeader, {u"ba"_s, u"nghĩa"_s, u"p"_s}}}});
+    const QString broken =
+        u"<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+        u"spreadsheetml/2006/main\"><sheetData>"
+        u"<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>word</t></is></c>"
+        u"<c r=\"B1\" t=\"inlineStr\"><is><t>meaning</t></is></c>"
+        u"<c r=\"C1\" t=\"inlineStr\"><is><t>phonetic</t></is></c></row>"
+        u"<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>hai</t></is></c>"
+        u"<c r=\"B2\" t=\"inlineStr\"><is><t>nghĩa</t></is></c></row>"
+        u"<row r=\"3\"><c r=\"A3\"><v>1</v>"_s;
+    ASSERT_TRUE(ReplaceZipMember(path, u"xl/worksheets/sheet2.xml"_s, broken.toUtf8()));
+    RecordingObserver observer;
+    const SheetImportResult result =
+        ImportWorkbook(stores.nodes(), workbookFormat(), path, &observer);
+    EXPECT_EQ(result.newWords, 2);
+    EXPECT_EQ(result.skippedSheets, QStringList{u"Hỏng"_s});
+    EXPECT_EQ(observer.skipped,
+              (QList<QStringList>{{u"Hỏng"_s, WorkbookFormatMessage(), u"error"_s}}));
+    EXPECT_EQ(observer.newWords, (QStringList{u"một"_s, u"ba"_s}));
+    EXPECT_EQ(row(u"hai"_s), QString());
+    EXPECT_TRUE(row(u"ba"_s).contains(u"|Ba|"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SheetImportTest, ::testing::Values("xls", "xlsx", "ods"));

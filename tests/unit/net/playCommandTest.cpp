@@ -132,13 +132,37 @@ TEST_F(PlayCommandTest, StoreFirstThenTheWebSound)
 
 TEST_F(PlayCommandTest, AnErrorPageNeverBecomesTheClip)
 {
-    // A service whose every answer is an HTML page sent as audio.
+    // A service whose every answer is an HTML page sent as audio: said, and
+    // the voice reads the word instead, as in the windows.
     fx->writeSetting(u"Settings"_s, u"ServiceUrl"_s, service->base() + u"/_test/notmp3"_s);
     const QString out = fx->root() + u"tree-bad.mp3"_s;
     const Run run = play(u"tree"_s, out);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(u"không dùng được"_s)) << run.err.toStdString();
+    const QByteArray written = readFile(out);
+    EXPECT_FALSE(written.contains("<html") || written.contains("<!DOCTYPE"));
+    EXPECT_TRUE(written.startsWith("RIFF")) << written.left(16).toHex().toStdString();
+}
+
+// A word without any clip (no store entry, no service) is read by the voice
+// into the file, as its help says; a Vietnamese word is not.
+TEST_F(PlayCommandTest, WithoutAnyClipTheVoiceReadingIsWritten)
+{
+    fx->writeSetting(u"Settings"_s, u"ServiceUrl"_s, QString());
+    const qsizetype before = service->requests().size();
+    const QString out = fx->root() + u"tree-voice.wav"_s;
+    const Run run = play(u"tree"_s, out);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray written = readFile(out);
+    EXPECT_TRUE(written.startsWith("RIFF") && written.mid(8, 4) == "WAVE")
+        << written.left(16).toHex().toStdString();
+    EXPECT_GT(written.size(), 1000);
+    EXPECT_EQ(service->requests().size(), before);
+
+    const QString vietnamese = fx->root() + u"nha-voice.wav"_s;
+    const Run nha = play(u"nhà"_s, vietnamese);
+    EXPECT_EQ(nha.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(vietnamese));
 }
 
 TEST_F(PlayCommandTest, DownloadedSoundFileOpensAsASoundStore)

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace mivo;
 using namespace Qt::StringLiterals;
@@ -60,6 +64,22 @@ TEST(CapturedTextTest, ClipboardTextGetsTheSameCleanUp)
 {
     EXPECT_EQ(CleanCapturedText(u"a|b|"_s), u"a b "_s);
     EXPECT_EQ(CleanCapturedText(QString::fromUtf16(u"x\0y", 3)), u"xy"_s);
+}
+
+// A FIFO or a folder named clipboard.txt is no capture: it is passed over at
+// once (opening a FIFO used to freeze the window) and left where it is.
+TEST(CapturedTextTest, SomethingOtherThanAFileIsPassedOver)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const QString path = folder + u"clipboard.txt"_s;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_FALSE(TakeCapturedFile(folder).has_value());
+    EXPECT_TRUE(QFileInfo(path).exists());
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(TakeCapturedFile(folder).has_value());
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 } // namespace

@@ -66,6 +66,7 @@ protected:
                                {.title = u"alpha"_s, .body = u"<div class=\"pos\">n</div>"_s},
                                {.title = u"position"_s, .body = u"vị trí"_s},
                                {.title = u"beta"_s, .body = u"short for pos tagging"_s},
+                               {.title = u"50%_off"_s, .body = u"giảm nửa giá"_s},
                            }});
         fx->addDictionary({.name = u"Việt Anh"_s,
                            .entries = {{.title = u"yêu"_s, .body = u"tình yêu: love"_s},
@@ -114,9 +115,15 @@ TEST_F(EntrySearchTest, SuggestListsPrefixMatchesInSlotsSizedToAutoTotal)
     const Case cases[] = {
         {u"c"_s, 30, cTitles, 4},
         {u"HOUS"_s, 30, {u"house"_s, u"houses"_s, u"Housing"_s}, 3},
-        // Typed LIKE wildcards keep their meaning.
-        {u"c_t"_s, 30, {u"cat"_s, u"cot"_s, u"cut"_s}, 3},
-        {u"c%t"_s, 30, cTitles, 4},
+        // '%' and '_' typed are themselves, never SQL wildcards.
+        {u"c_t"_s, 30, {}, 0},
+        {u"c%t"_s, 30, {}, 0},
+        {u"%"_s, 30, {}, 0},
+        {u"_"_s, 30, {}, 0},
+        {u"50%"_s, 30, {u"50%_off"_s}, 1},
+        {u"50%_"_s, 30, {u"50%_off"_s}, 1},
+        {u"5_%"_s, 30, {}, 0},
+        {u"c\\"_s, 30, {}, 0},
         {u"c"_s, 2, cTitles, 2},
         {u"o'c"_s, 5, {u"o'clock"_s}, 1},
         {u"zz"_s, 3, {}, 0},
@@ -159,6 +166,11 @@ TEST_F(EntrySearchTest, WildcardSearchListsPatternAndPrefixMatches)
         {u"o'c*"_s, {u"o'clock"_s}},
         {u"x?z"_s, {}},
         {u"x' OR '1'='1"_s, {}},
+        // Only '?' and '*' are wildcards.
+        {u"c_t"_s, {}},
+        {u"%ous%"_s, {}},
+        {u"50%*"_s, {u"50%_off"_s}},
+        {u"50?_off"_s, {u"50%_off"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -206,6 +218,10 @@ TEST_F(EntrySearchTest, FullTextSearchMatchesTitlesAndBodies)
         // Vietnamese text keeps its space.
         {u"tình yêu"_s, u"Việt Anh"_s, {u"yêu"_s}},
         {u"nothing at all"_s, u"AVA"_s, {}},
+        // '%' and '_' typed are themselves.
+        {u"c_t"_s, u"AVA"_s, {}},
+        {u"0%_o"_s, u"AVA"_s, {u"50%_off"_s}},
+        {u"%"_s, u"AVA"_s, {u"50%_off"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -473,6 +473,7 @@ TEST_F(MaintenanceTest, AddDictionaryFileRefusesWhatItCannotUse)
     fx->writeRawFile(u"outside/Shown.dic"_s, "not a dictionary");
     fx->writeRawFile(u"outside/It's.dic"_s, "x");
     fx->writeRawFile(u"outside/mivo.dic"_s, "x");
+    fx->writeRawFile(u"outside/A|B.dic"_s, "x");
     {
         KeyedDatabaseWriter w(outside + u"Empty.dic"_s, fx->key());
         w.exec(u"CREATE TABLE other (x INTEGER);"_s);
@@ -487,6 +488,8 @@ TEST_F(MaintenanceTest, AddDictionaryFileRefusesWhatItCannotUse)
         {u"Shown.dic"_s, u"không chứa đúng dữ liệu từ điển"_s},
         {u"It's.dic"_s, u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s},
         {u"mivo.dic"_s, u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s},
+        // The page's tab of such a name could never be clicked.
+        {u"A|B.dic"_s, u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s},
         {u"Empty.dic"_s, u"chứa dữ liệu không hợp lệ và không phải là dữ liệu của MIVOdic"_s},
     };
     for (const Case& c : cases) {

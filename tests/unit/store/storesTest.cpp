@@ -2,6 +2,9 @@
 #include "recordingDialogs.h"
 #include "storeTestHelpers.h"
 
+#include "config/dataDirectory.h"
+#include "config/programFolder.h"
+#include "config/userFolder.h"
 #include "store/dictPaths.h"
 #include "store/lookup.h"
 #include "store/stores.h"
@@ -10,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,69 @@ TEST_F(StoresTest, OpenStoresOpensBothStoresAndAttachesTheCatalogue)
     stores.CloseStores();
     EXPECT_FALSE(stores.nodes().isOpen());
     EXPECT_FALSE(stores.histories().isOpen());
+}
+
+// An installed program through upgrades: the fixture's folder plays the
+// package's shared data, a user folder is seeded from it. What the package
+// adds or drops, and what the user deleted, reaches the catalogue once and
+// without a message.
+TEST_F(StoresTest, TheCatalogueFollowsThePackageQuietly)
+{
+    fx.addDictionary(
+        {.name = u"Anh Anh"_s, .entries = {{.title = u"tree"_s}}, .built_in = 1, .ord = 3});
+    fx.addDictionary({.name = u"Cũ"_s, .entries = {{.title = u"old"_s}}, .ord = 4});
+    fx.writeMainStore();
+    const QString shared = fx.programFolder();
+    QTemporaryDir home;
+    const QString user = home.path() + u"/mivo/"_s;
+    ASSERT_EQ(SeedUserFolder(shared, user), QString());
+
+    // The upgrade adds "Mới" (file and row, hidden at first as shipped) and
+    // drops "Cũ"; the user deleted the link of "Anh Anh" by hand.
+    fx.addDictionary({.name = u"Mới"_s,
+                      .entries = {{.title = u"xin chào"_s}},
+                      .built_in = 1,
+                      .visible = 1,
+                      .ord = 5});
+    fx.addDictionary({.name = u"Ẩn"_s, .entries = {{.title = u"hidden"_s}}, .visible = 0});
+    fx.writeMainStore();
+    const QString setAside = home.path() + u"/Cũ.dic"_s;
+    ASSERT_TRUE(QFile::rename(shared + u"dic/Cũ.dic"_s, setAside));
+    ASSERT_EQ(SeedUserFolder(shared, user), QString());
+    ASSERT_TRUE(QFile::remove(user + u"dic/Anh Anh.dic"_s));
+
+    SetProgramFolder(user);
+    ResetDataDirectory();
+    const auto openOnce = [&](const char* label) {
+        SCOPED_TRACE(label);
+        RecordingDialogs seen;
+        Stores stores;
+        stores.setPackageFolder(shared);
+        ASSERT_TRUE(stores.OpenStores(seen));
+        EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.first().text.toStdString();
+        EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Mới"_s}));
+        EXPECT_EQ(stores.nodes().QueryValue(u"SELECT group_concat(name || ':' || built_in || "
+                                            u"visible, ' ') FROM (SELECT * FROM dicts ORDER BY "
+                                            u"ord)"_s),
+                  u"AVA:11 Cá nhân:01 Mới:11 Ẩn:00"_s);
+        EXPECT_EQ(stores.nodes().QueryValue(u"SELECT title FROM \"Mới\".nodes"_s), u"xin chào"_s);
+        stores.CloseStores();
+    };
+    openOnce("first start after the upgrade");
+    EXPECT_FALSE(QFileInfo(user + u"dic/Cũ.dic"_s).isSymLink()) << "the dangling link went";
+    openOnce("the next start");
+
+    // A later package ships "Cũ" again: it comes back; "Anh Anh" stays deleted.
+    ASSERT_TRUE(QFile::rename(setAside, shared + u"dic/Cũ.dic"_s));
+    ASSERT_EQ(SeedUserFolder(shared, user), QString());
+    RecordingDialogs seen;
+    Stores stores;
+    stores.setPackageFolder(shared);
+    ASSERT_TRUE(stores.OpenStores(seen));
+    EXPECT_TRUE(seen.messages.isEmpty());
+    EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Mới"_s, u"Cũ"_s}));
+    stores.CloseStores();
+    fx.activate();
 }
 
 TEST_F(StoresTest, AMissingPersonalDictionaryStopsTheProgram)
