@@ -20,6 +20,7 @@
 #include "store/stores.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgetDialogs.h"
+#include "webEngineSandbox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -81,6 +82,7 @@ int main(int argc, char* argv[])
     // the user asked for GL drawing).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     mivo::PrepareSoftwareDrawing();
+    const bool sandboxOff = mivo::SwitchSandboxOffForRoot();
     mivo::MivoApplication app(argc, argv);
     mivo::ForgetSoftwareDrawingEnvironment();
     QApplication::setApplicationName(u"Mivo"_s);
@@ -95,6 +97,8 @@ int main(int argc, char* argv[])
     const QString name = mivo::InstanceSocketName();
     if (handedToRunningInstance(name))
         return 0;
+    if (sandboxOff)
+        mivo::WriteLog(u"Running as root: the web engine runs without its sandbox"_s);
     mivo::InstanceServer server;
     if (!server.listen(name)) {
         // The program still works; a second start or the helper cannot reach it.
