@@ -3,6 +3,7 @@
 
 #include "audio/soundPlayer.h"
 #include "audio/voices.h"
+#include "config/log.h"
 #include "config/mivoError.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
@@ -10,7 +11,9 @@
 #include "dispatch/errorReport.h"
 #include "mivoApplication.h"
 #include "platform/helperProcess.h"
+#include "platform/instanceChannel.h"
 #include "platform/instanceName.h"
+#include "platform/runtimeFolder.h"
 #include "platform/terminationSignals.h"
 #include "softwareDrawing.h"
 #include "store/maintenance.h"
@@ -18,10 +21,9 @@
 #include "store/stores.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgetDialogs.h"
+#include "webEngineSandbox.h"
 
 #include <QApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -32,16 +34,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// True when a running instance took the request to show its input box.
+// True when a running instance of this user took the request to show its
+// input box.
 bool handedToRunningInstance(const QString& name)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(1000))
+    mivo::InstanceClient running;
+    if (running.connectTo(name, 1000) != mivo::InstanceClient::Status::Connected)
         return false;
-    socket.write("SecondStart\n");
-    socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
+    running.send("SecondStart", 1000);
+    running.disconnect();
     return true;
 }
 
@@ -83,6 +84,7 @@ int main(int argc, char* argv[])
     // the user asked for GL drawing).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     mivo::PrepareSoftwareDrawing();
+    const bool sandboxOff = mivo::SwitchSandboxOffForRoot();
     mivo::MivoApplication app(argc, argv);
     mivo::ForgetSoftwareDrawingEnvironment();
     QApplication::setApplicationName(u"Mivo"_s);
@@ -98,10 +100,17 @@ int main(int argc, char* argv[])
     const QString name = mivo::InstanceSocketName();
     if (handedToRunningInstance(name))
         return 0;
-    QLocalServer::removeServer(name); // left behind by an instance that crashed
-    QLocalServer server;
-    server.setSocketOptions(QLocalServer::UserAccessOption);
-    server.listen(name);
+    if (sandboxOff)
+        mivo::WriteLog(u"Running as root: the web engine runs without its sandbox"_s);
+    mivo::InstanceServer server;
+    if (!server.listen(name)) {
+        // The program still works; a second start or the helper cannot reach it.
+        QString why;
+        if (name.isEmpty())
+            mivo::RuntimeFolder(&why);
+        mivo::WriteLog(u"Instance socket not available: "_s +
+                       (name.isEmpty() ? why : name + u": "_s + server.errorString()));
+    }
 
     mivo::WidgetDialogs dialogs;
     if (const QString error = mivo::ProgramFolderSetupError(); !error.isEmpty())
@@ -147,18 +156,8 @@ int main(int argc, char* argv[])
         form.setHookHelper(&helper);
         // One command per line: the caption of a command button, from the
         // hook helper or from a second start ("SecondStart").
-        QObject::connect(&server, &QLocalServer::newConnection, &form, [&server, &form] {
-            while (QLocalSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QLocalSocket::disconnected, socket,
-                                 &QObject::deleteLater);
-                QObject::connect(socket, &QLocalSocket::readyRead, &form, [socket, &form] {
-                    while (socket->canReadLine()) {
-                        const QByteArray caption = socket->readLine(256).trimmed();
-                        form.RunCommand(QString::fromLatin1(caption));
-                    }
-                });
-            }
-        });
+        QObject::connect(&server, &mivo::InstanceServer::commandReceived, &form,
+                         [&form](const QString& caption) { form.RunCommand(caption); });
         form.StartQuickLookup();
         rc = QApplication::exec();
         app.setErrorHandler(nullptr);

@@ -1,9 +1,9 @@
 #include "helper/commandSender.h"
 
 #include "config/programFolder.h"
+#include "platform/instanceChannel.h"
 #include "platform/instanceName.h"
 
-#include <QLocalSocket>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -18,9 +18,9 @@ constexpr int kWaitMs = 1000;
 
 bool SendCommand(const QString& caption, const std::optional<QString>& text)
 {
-    QLocalSocket socket;
-    socket.connectToServer(InstanceSocketName());
-    if (!socket.waitForConnected(kWaitMs))
+    // Only a program of this user hears the command (and gets the text).
+    InstanceClient program;
+    if (program.connectTo(InstanceSocketName(), kWaitMs) != InstanceClient::Status::Connected)
         return false;
     if (text) {
         // Atomic: the main program never reads half a file.
@@ -28,9 +28,8 @@ bool SendCommand(const QString& caption, const std::optional<QString>& text)
         if (!file.open(QIODevice::WriteOnly) || file.write(text->toUtf8()) < 0 || !file.commit())
             return false;
     }
-    socket.write(caption.toUtf8() + '\n');
-    const bool sent = socket.waitForBytesWritten(kWaitMs);
-    socket.disconnectFromServer();
+    const bool sent = program.send(caption.toUtf8(), kWaitMs);
+    program.disconnect();
     return sent;
 }
 

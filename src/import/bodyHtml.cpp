@@ -1,12 +1,16 @@
 #include "import/bodyHtml.h"
 
+#include "import/nestingCap.h"
 #include "render/escape.h"
 
 #include <gumbo.h>
 
 #include <QRegularExpression>
 
-#include <memory>
+#include <cstdlib>
+#include <new>
+#include <unordered_set>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -277,86 +281,138 @@ bool IsGroupLabelLink(const GumboNode& node, QString* id)
     return true;
 }
 
-void WriteNode(const GumboNode& node, QString& out);
-
-void WriteChildren(const GumboNode& node, QString& out)
-{
-    const GumboVector& children = node.v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        WriteNode(*static_cast<const GumboNode*>(children.data[i]), out);
-}
-
-void WriteElement(const GumboNode& node, QString& out)
+// The opening of a kept element; false for a void element (nothing inside).
+bool WriteOpening(const GumboNode& node, QString& out)
 {
     const GumboElement& e = node.v.element;
-    const QString name = Utf8(gumbo_normalized_tagname(e.tag));
     QString groupId;
     if (IsGroupLabelLink(node, &groupId)) {
         out += GroupLabelOpening(groupId);
-    } else {
-        out += u'<' + name;
-        for (unsigned i = 0; i < e.attributes.length; ++i) {
-            const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
-            if (a->attr_namespace != GUMBO_ATTR_NAMESPACE_NONE)
-                continue;
-            const QString attribute = Utf8(a->name);
-            if (!AttributeAllowed(e.tag, attribute))
-                continue;
-            QString value = Utf8(a->value);
-            if (attribute == u"href" || (attribute == u"src" && e.tag == GUMBO_TAG_IMG)) {
-                value = BrowserUrl(value);
-                if (!(attribute == u"href" ? SafeHref(value) : SafeImageSource(value)))
-                    continue;
-            }
-            out += u' ' + attribute + u"=\""_s + HtmlEscape(value) + u'"';
-        }
-        if (IsVoid(e.tag)) {
-            out += u" />"_s;
-            return;
-        }
-        out += u'>';
+        return true;
     }
-    WriteChildren(node, out);
-    out += u"</"_s + name + u'>';
+    out += u'<' + Utf8(gumbo_normalized_tagname(e.tag));
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+        const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+        if (a->attr_namespace != GUMBO_ATTR_NAMESPACE_NONE)
+            continue;
+        const QString attribute = Utf8(a->name);
+        if (!AttributeAllowed(e.tag, attribute))
+            continue;
+        QString value = Utf8(a->value);
+        if (attribute == u"href" || (attribute == u"src" && e.tag == GUMBO_TAG_IMG)) {
+            value = BrowserUrl(value);
+            if (!(attribute == u"href" ? SafeHref(value) : SafeImageSource(value)))
+                continue;
+        }
+        out += u' ' + attribute + u"=\""_s + HtmlEscape(value) + u'"';
+    }
+    if (IsVoid(e.tag)) {
+        out += u" />"_s;
+        return false;
+    }
+    out += u'>';
+    return true;
 }
 
-void WriteNode(const GumboNode& node, QString& out)
+// One element under way: its children from next on, and the end tag it
+// owes once they are written (none for an element whose children only stay).
+struct Frame
 {
-    switch (node.type) {
-    case GUMBO_NODE_TEXT:
-    case GUMBO_NODE_WHITESPACE:
-    case GUMBO_NODE_CDATA:
-        out += HtmlEscape(Utf8(node.v.text.text));
-        return;
-    case GUMBO_NODE_ELEMENT:
-        switch (ElementRule(node)) {
-        case Keep::Element:
-            WriteElement(node, out);
-            return;
-        case Keep::ChildrenOnly:
-            WriteChildren(node, out);
-            return;
-        case Keep::Nothing:
-            return;
+    const GumboNode* node;
+    unsigned next;
+    bool closes;
+};
+
+// Writes the children of root. The tree is walked with a stack of its own,
+// never by recursion: a dictionary's markup may nest as deep as it likes.
+void WriteChildren(const GumboNode& root, QString& out)
+{
+    std::vector<Frame> stack{{&root, 0, false}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const GumboVector& children = top.node->v.element.children;
+        if (top.next >= children.length) {
+            if (top.closes)
+                out += u"</"_s + Utf8(gumbo_normalized_tagname(top.node->v.element.tag)) + u'>';
+            stack.pop_back();
+            continue;
         }
-        return;
-    default: // comments, templates, the document
-        return;
+        const GumboNode& node = *static_cast<const GumboNode*>(children.data[top.next++]);
+        switch (node.type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+            out += HtmlEscape(Utf8(node.v.text.text));
+            break;
+        case GUMBO_NODE_ELEMENT:
+            switch (ElementRule(node)) {
+            case Keep::Element:
+                if (WriteOpening(node, out))
+                    stack.push_back({&node, 0, true}); // top is no longer valid
+                break;
+            case Keep::ChildrenOnly:
+                stack.push_back({&node, 0, false});
+                break;
+            case Keep::Nothing:
+                break;
+            }
+            break;
+        default: // comments, templates, the document
+            break;
+        }
     }
 }
+
+// Gumbo frees its tree recursively, which a deep tree overflows: every
+// block it allocates is recorded here and released at once instead.
+class ParseMemory
+{
+public:
+    ParseMemory() = default;
+    ParseMemory(const ParseMemory&) = delete;
+    ParseMemory& operator=(const ParseMemory&) = delete;
+    ~ParseMemory()
+    {
+        for (void* block : m_blocks)
+            std::free(block);
+    }
+
+    static void* allocate(void* self, size_t size)
+    {
+        void* block = std::malloc(size ? size : 1);
+        if (!block)
+            throw std::bad_alloc();
+        static_cast<ParseMemory*>(self)->m_blocks.insert(block);
+        return block;
+    }
+    static void release(void* self, void* block)
+    {
+        if (block && static_cast<ParseMemory*>(self)->m_blocks.erase(block))
+            std::free(block);
+    }
+
+private:
+    std::unordered_set<void*> m_blocks;
+};
 
 } // namespace
 
 QString SanitizeHtml(const QString& html)
 {
-    const QByteArray utf8 = html.toUtf8();
+    // Deeper than any dictionary's markup, shallow enough for the parser.
+    constexpr int kMaxDepth = 512;
+    const QByteArray utf8 = CapNestingDepth(html.toUtf8(), kMaxDepth);
+    ParseMemory memory;
     GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &ParseMemory::allocate;
+    options.deallocator = &ParseMemory::release;
+    options.userdata = &memory;
     // A body lands inside a div of the page, so it is parsed as a div's content.
     options.fragment_context = GUMBO_TAG_DIV;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-    const auto destroy = [&options](GumboOutput* o) { gumbo_destroy_output(&options, o); };
-    const std::unique_ptr<GumboOutput, decltype(destroy)> output(
-        gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size())), destroy);
+    // The tree is never handed to gumbo_destroy_output: memory frees it.
+    const GumboOutput* output =
+        gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     QString out;
     out.reserve(html.size());
     if (output && output->root)

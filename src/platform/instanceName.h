@@ -4,10 +4,11 @@
 
 namespace mivo {
 
-// Name of the local socket the running `mivo` listens on: one per user and
-// program folder, so two installations (or test folders) never answer for
-// each other. The hook helper and a second start of `mivo` connect to it and
-// send one command caption per line.
+// Path of the local socket the running `mivo` listens on: "instance" in
+// InstanceRuntimeFolder(), one per user and program folder, inside a folder
+// only this user can enter. The hook helper and a second start of `mivo`
+// connect to it and send one command caption per line. Empty when the user
+// has no private runtime folder (see runtimeFolder.h).
 QString InstanceSocketName();
 
 } // namespace mivo

@@ -1,8 +1,11 @@
 #include "render/pageLoader.h"
 
+#include "platform/runtimeFolder.h"
 #include "render/escape.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -22,13 +25,20 @@ QString ComposeDocument(const PageStyle& style, const QString& body)
     return PageHead(style) + body;
 }
 
+QString PageFolder()
+{
+    return InstanceRuntimeFolder();
+}
+
 PageLoad PreparePageLoad(const PageStyle& style, const QString& body, bool resultList,
-                         bool loadThroughFile)
+                         bool loadThroughFile, const QString& pageFolder)
 {
     PageLoad load;
     load.html = ComposeDocument(style, body);
-    load.filePath = style.themeFolder + u"/mivo.html"_s;
-    load.searchPath = style.themeFolder + u"/search.html"_s;
+    if (!pageFolder.isEmpty()) {
+        load.filePath = pageFolder + u"/mivo.html"_s;
+        load.searchPath = pageFolder + u"/search.html"_s;
+    }
     load.viaFile = resultList || loadThroughFile;
     load.copyToSearch = resultList;
     if (load.viaFile)
@@ -37,10 +47,45 @@ PageLoad PreparePageLoad(const PageStyle& style, const QString& body, bool resul
     return load;
 }
 
+bool IsProgramPageAddress(const QUrl& url, const QString& themeFolder, const QString& pageFolder)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    const auto inside = [](const QString& file, const QString& folder) {
+        return !file.isEmpty() && !folder.isEmpty() &&
+               (file == folder || file.startsWith(folder + u'/'));
+    };
+    for (const QString& folder : {themeFolder, pageFolder}) {
+        if (folder.isEmpty())
+            continue;
+        const QString clean = QDir::cleanPath(folder);
+        const QString canonical = QFileInfo(clean).canonicalFilePath();
+        // Both spellings must agree where they can be had: a link inside the
+        // folder may point anywhere.
+        if (!inside(path, clean) && !inside(path, canonical))
+            continue;
+        if (resolved.isEmpty() || canonical.isEmpty() || inside(resolved, canonical))
+            return true;
+    }
+    return false;
+}
+
+bool OpensInBrowser(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s || scheme == u"ftp"_s ||
+                             scheme == u"mailto"_s);
+}
+
 void WritePageFiles(const PageLoad& load)
 {
     if (!load.viaFile)
         return;
+    if (load.filePath.isEmpty())
+        throw PageFileError(u"Không có thư mục riêng để ghi trang: hãy kiểm tra XDG_RUNTIME_DIR "
+                            u"và thư mục tạm"_s);
     QSaveFile page(load.filePath);
     if (!page.open(QIODevice::WriteOnly) || page.write(load.html.toUtf8()) < 0 || !page.commit()) {
         throw PageFileError(u"Không ghi được tệp "_s + load.filePath + u": "_s +

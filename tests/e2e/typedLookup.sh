@@ -23,10 +23,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/common.sh"
 
 export MIVO_PROGRAM_DIR=$work/program
+# The single-instance socket lives in the runtime folder: one of our own, so
+# that a program started by another run does not take this one's start over.
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# The single-instance socket lives in the temporary folder: one of our own, so
-# that a program started by another run does not take this one's start over.
 export TMPDIR=$work/tmp
 mkdir "$TMPDIR"
 "$app/mivo-cli" init "$MIVO_PROGRAM_DIR" >/dev/null

@@ -5,6 +5,7 @@
 #include "config/preferences.h"
 #include "config/settings.h"
 #include "render/multiWordPage.h"
+#include "render/pageLoader.h"
 #include "store/catalogue.h"
 #include "store/historiesDatabase.h"
 #include "store/lookup.h"
@@ -433,7 +434,9 @@ TEST_F(DefinitionWindowTest, LargePagesLoadThroughThePageFile)
     // The page before may still be finishing its own load (a late finish of
     // a page cut short can complete this one early), so wait for the text.
     display(*window, big);
-    EXPECT_TRUE(QFile::exists(fx->programFolder() + u"themes/classic/mivo.html"_s));
+    // In the user's private page folder; the theme folder may be shared.
+    EXPECT_TRUE(QFile::exists(PageFolder() + u"/mivo.html"_s));
+    EXPECT_FALSE(QFile::exists(fx->programFolder() + u"themes/classic/mivo.html"_s));
     EXPECT_TRUE(waitUntil([&] { return pageText(*window).contains(u"dòng số 39999"_s); }));
 }
 

@@ -12,6 +12,7 @@
 #include "store/historiesDatabase.h"
 #include "store/storeError.h"
 #include "store/stores.h"
+#include "ui/definition/guardedPage.h"
 #include "ui/definition/pageBridge.h"
 #include "ui/definition/pageRequestFilter.h"
 #include "ui/definition/readAloud.h"
@@ -226,19 +227,16 @@ void TfrmWordDesc::buildControls()
         if (m_popupMenu)
             m_popupMenu->popup(m_browser->mapToGlobal(at));
     });
+    // The program's own pages; an outside address gets a page of its own
+    // (useOutsidePage), so no outside document ever shares the bridge.
+    m_programPage = new GuardedPage(GuardedPage::Kind::Program, this);
+    m_browser->setPage(m_programPage);
     // Pages may play sounds without a click first.
-    m_browser->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    // Pages hold outside text and dictionaries' own markup: their scripts may
-    // reach neither the network nor files outside the theme folder.
-    QWebEngineSettings* page = m_browser->settings();
-    page->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    // Needed for the theme's pictures; script reads stop at the theme folder.
-    page->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    m_programPage->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    // Script reads of files stop at the theme folder.
     m_requestFilter = new PageRequestFilter(this);
-    m_browser->page()->setUrlRequestInterceptor(m_requestFilter);
-    page->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    page->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    page->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    m_programPage->setUrlRequestInterceptor(m_requestFilter);
+    refreshProgramFolders();
     connect(m_browser, &QWebEngineView::loadFinished, this, &TfrmWordDesc::onLoadFinished);
 
     outer->addWidget(m_toolbar);
@@ -249,8 +247,41 @@ void TfrmWordDesc::buildControls()
 void TfrmWordDesc::installBridge()
 {
     m_channel = new QWebChannel(this);
-    m_external = new TMyExternal(*this);
-    InstallPageBridge(*m_browser->page(), *m_channel, *m_external);
+    m_external = new TMyExternal(*this, *m_programPage);
+    InstallPageBridge(*m_programPage, *m_channel, *m_external);
+}
+
+void TfrmWordDesc::setUrlOpener(GuardedPage::UrlOpener opener)
+{
+    m_openUrl = std::move(opener);
+    m_programPage->setUrlOpener(m_openUrl);
+    if (m_outsidePage)
+        m_outsidePage->setUrlOpener(m_openUrl);
+}
+
+void TfrmWordDesc::refreshProgramFolders()
+{
+    const QString theme =
+        m_context.themeFolder.isEmpty() ? CurrentThemeFolder() : m_context.themeFolder;
+    m_requestFilter->setThemeFolder(theme);
+    m_programPage->setProgramFolders(theme, PageFolder());
+}
+
+void TfrmWordDesc::useProgramPage()
+{
+    if (m_browser->page() != m_programPage)
+        m_browser->setPage(m_programPage);
+}
+
+void TfrmWordDesc::useOutsidePage()
+{
+    if (!m_outsidePage) {
+        m_outsidePage = new GuardedPage(GuardedPage::Kind::Outside, this);
+        if (m_openUrl)
+            m_outsidePage->setUrlOpener(m_openUrl);
+    }
+    if (m_browser->page() != m_outsidePage)
+        m_browser->setPage(m_outsidePage);
 }
 
 void TfrmWordDesc::InitDisplay()

@@ -4,6 +4,7 @@
 #include "render/pageContext.h"
 #include "render/pageHead.h"
 #include "store/nodeRec.h"
+#include "ui/definition/guardedPage.h"
 
 #include <QRect>
 #include <QString>
@@ -115,6 +116,7 @@ public:
     void keepInputBoxFree();
     // Loads a complete document (head included) from memory; it must stay
     // below setHtml's 2 MB (composed pages choose the page file themselves).
+    // An empty baseUrl stands for the theme folder.
     void WB_LoadHTML(const QString& html, const QUrl& baseUrl = QUrl());
     // Loads a page with the current head and a line of sample text, so that
     // the first page only replaces its body; pagePrepared() when it is in.
@@ -180,6 +182,11 @@ public:
     // The "Tra Tất" result image shows while the unknown-word list has words.
     void setMultiWordResultAvailable(bool available);
     QWebEngineView* browser() const { return m_browser; }
+    // The page of the program's own pages (the only one with the bridge).
+    GuardedPage* programPage() const { return m_programPage; }
+    // Where outside links of every page of this window go (QDesktopServices
+    // unless set).
+    void setUrlOpener(GuardedPage::UrlOpener opener);
 
     // The main window's popup menu: shown by the menu label and as the page's
     // context menu. Not owned.
@@ -255,6 +262,12 @@ protected:
 private:
     void buildControls();
     void installBridge();
+    // The theme and page folders the program page and the request filter trust.
+    void refreshProgramFolders();
+    // Shows the program page (composed pages, the theme's files) or the page
+    // for an outside address in the browser.
+    void useProgramPage();
+    void useOutsidePage();
     void layoutToolbar();
     void onLoadFinished(bool ok);
     void showHistoryEntry(const TNodeRec& entry, bool previous);
@@ -296,6 +309,9 @@ private:
     QRect m_keepClear; // see LookupDisplay::keepClear
 
     QWebEngineView* m_browser = nullptr;
+    GuardedPage* m_programPage = nullptr;
+    GuardedPage* m_outsidePage = nullptr; // made at the first outside address
+    GuardedPage::UrlOpener m_openUrl;
     PageRequestFilter* m_requestFilter = nullptr;
     QWebChannel* m_channel = nullptr;
     TMyExternal* m_external = nullptr;

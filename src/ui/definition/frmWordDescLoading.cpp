@@ -9,6 +9,7 @@
 #include "render/escape.h"
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
+#include "ui/definition/guardedPage.h"
 #include "ui/definition/pageRequestFilter.h"
 
 #include <QLabel>
@@ -37,14 +38,15 @@ PageStyle TfrmWordDesc::pageStyle()
     PageStyle style = PageStyleFromSettings();
     if (!m_context.themeFolder.isEmpty())
         style.themeFolder = m_context.themeFolder;
-    m_requestFilter->setThemeFolder(style.themeFolder);
+    refreshProgramFolders();
     return style;
 }
 
 void TfrmWordDesc::loadComposed(const QString& body)
 {
     const PageStyle style = pageStyle();
-    PageLoad load = PreparePageLoad(style, body, m_context.resultList, m_context.loadThroughFile);
+    PageLoad load =
+        PreparePageLoad(style, body, m_context.resultList, m_context.loadThroughFile, PageFolder());
     if (!load.viaFile && load.html.toUtf8().size() > kMemoryLoadLimit) {
         load.viaFile = true;
         load.url = QUrl::fromLocalFile(load.filePath);
@@ -67,10 +69,12 @@ void TfrmWordDesc::loadComposed(const QString& body)
             return;
         }
         startLoad(QString());
+        useProgramPage();
         m_browser->load(load.url);
         return;
     }
     startLoad(head.toString());
+    useProgramPage();
     m_browser->setHtml(load.html, load.baseUrl);
 }
 
@@ -82,6 +86,7 @@ void TfrmWordDesc::PreparePage()
     const QString head = PageHead(style);
     startLoad(head);
     m_preparing = true;
+    useProgramPage();
     // Sample text warms the renderer's fonts; hiding the window empties it.
     m_browser->setHtml(head + u"<p><b>abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ</b> "
                               u"<i>ăâđêôơư áàảãạ ÁÀẢÃẠ</i> 0123456789 [hˈaʊs]</p></body></html>"_s,
@@ -128,8 +133,12 @@ void TfrmWordDesc::replaceBody(const QString& body)
 
 void TfrmWordDesc::WB_LoadHTML(const QString& html, const QUrl& baseUrl)
 {
+    const PageStyle style = pageStyle();
     startLoad(QString());
-    m_browser->setHtml(html, baseUrl);
+    useProgramPage();
+    // The theme folder as the base also makes it one of the program's pages.
+    m_browser->setHtml(html, baseUrl.isEmpty() ? QUrl::fromLocalFile(style.themeFolder + u"/"_s)
+                                               : baseUrl);
 }
 
 void TfrmWordDesc::NavigateTo(const QUrl& address)
@@ -137,6 +146,13 @@ void TfrmWordDesc::NavigateTo(const QUrl& address)
     m_pageAddress = address;
     InitDisplay();
     startLoad(QString());
+    // The theme's own files (the grammar list) keep the bridge; anything
+    // else is an outside page and gets none.
+    refreshProgramFolders();
+    if (m_programPage->isProgramPage(address))
+        useProgramPage();
+    else
+        useOutsidePage();
     m_browser->load(address);
     if (!isVisible()) {
         setSizeAndLocation();

@@ -1,12 +1,15 @@
 #include "ui/definition/pageBridge.h"
 
+#include "config/log.h"
 #include "ui/definition/frmWordDesc.h"
+#include "ui/definition/guardedPage.h"
 
 #include <QFile>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineView>
 
 #include <utility>
 
@@ -30,9 +33,23 @@ std::function<void(const QString&)>& grammarReceive()
 
 } // namespace
 
-TMyExternal::TMyExternal(TfrmWordDesc& window) : QObject(&window), m_window(&window) {}
+TMyExternal::TMyExternal(TfrmWordDesc& window, const GuardedPage& page)
+    : QObject(&window), m_window(&window), m_page(&page)
+{
+}
 
-TMyExternal::TMyExternal(QObject* owner) : QObject(owner) {}
+TMyExternal::TMyExternal(QObject* owner, const GuardedPage& page) : QObject(owner), m_page(&page) {}
+
+bool TMyExternal::fromProgramPage(const char* method) const
+{
+    // The window may show an outside page meanwhile: its own page must be on.
+    const bool shown = !m_window || m_window->browser()->page() == m_page;
+    if (shown && m_page->showsProgramPage())
+        return true;
+    WriteLog(u"Page bridge: "_s + QLatin1StringView(method) + u" from "_s +
+             m_page->url().toDisplayString() + u" dropped"_s);
+    return false;
+}
 
 void TMyExternal::setGrammarReceiver(std::function<bool()> visible,
                                      std::function<void(const QString&)> receive)
@@ -43,6 +60,8 @@ void TMyExternal::setGrammarReceiver(std::function<bool()> visible,
 
 void TMyExternal::ShowURL(const QString& progId)
 {
+    if (!fromProgramPage("ShowURL"))
+        return;
     // Commands from any page go to the main definition window, and only while
     // it is on screen; then to the grammar reader while that is.
     TfrmWordDesc* main = TfrmWordDesc::mainWindow();
@@ -54,6 +73,8 @@ void TMyExternal::ShowURL(const QString& progId)
 
 void TMyExternal::HideURL()
 {
+    if (!fromProgramPage("HideURL"))
+        return;
     if (TfrmWordDesc* main = TfrmWordDesc::mainWindow())
         main->HideURL();
     else if (m_window)
@@ -91,8 +112,10 @@ QString PageBridgeScript()
            u"})();"_s;
 }
 
-void InstallPageBridge(QWebEnginePage& page, QWebChannel& channel, TMyExternal& external)
+void InstallPageBridge(GuardedPage& page, QWebChannel& channel, TMyExternal& external)
 {
+    if (page.kind() != GuardedPage::Kind::Program)
+        return;
     QWebEngineScript script;
     script.setName(u"mivo-bridge"_s);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);

@@ -6,24 +6,25 @@
 #include <functional>
 
 class QWebChannel;
-class QWebEnginePage;
 
 namespace mivo {
 
+class GuardedPage;
 class TfrmWordDesc;
 
 // The object behind window.external. Page scripts call it through the
 // QWebChannel the bridge script connects; it hands every call to the window
-// that owns it.
+// that owns it. Calls arriving while page does not show one of the
+// program's own pages are dropped (and logged), whatever sent them.
 class TMyExternal : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TMyExternal(TfrmWordDesc& window);
+    TMyExternal(TfrmWordDesc& window, const GuardedPage& page);
     // For a page of another window (the grammar reader): HideURL and
     // GetPrecis go to the main definition window.
-    explicit TMyExternal(QObject* owner);
+    TMyExternal(QObject* owner, const GuardedPage& page);
 
     // The grammar reader takes every page command too, after the main
     // definition window, while visible() holds. One reader per program.
@@ -38,7 +39,10 @@ public:
     Q_INVOKABLE QString GetPrecis(const QString& progId);
 
 private:
+    bool fromProgramPage(const char* method) const;
+
     TfrmWordDesc* m_window = nullptr;
+    const GuardedPage* m_page = nullptr;
 };
 
 // The script injected at document creation into the main world of every page:
@@ -47,7 +51,8 @@ private:
 // order once it is. GetPrecis answers '' at once (the channel is asynchronous).
 QString PageBridgeScript();
 
-// Injects the bridge script into page and publishes external on channel.
-void InstallPageBridge(QWebEnginePage& page, QWebChannel& channel, TMyExternal& external);
+// Injects the bridge script into page and publishes external on channel;
+// only a page of the Program kind gets them (see GuardedPage).
+void InstallPageBridge(GuardedPage& page, QWebChannel& channel, TMyExternal& external);
 
 } // namespace mivo

@@ -12,6 +12,7 @@
 #include "store/historiesDatabase.h"
 #include "store/lookup.h"
 #include "store/stores.h"
+#include "ui/definition/guardedPage.h"
 #include "ui/definition/pageBridge.h"
 #include "ui/definition/pageRequestFilter.h"
 #include "ui/grammar/grammarPlacement.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QWebChannel>
 #include <QWebEnginePage>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -75,21 +75,17 @@ void TGrammarForm::buildControls()
 {
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName(u"WebBrowser1"_s);
-    QWebEngineSettings* page = m_browser->settings();
-    // Units are local content holding the course's own markup: no remote
-    // addresses, plugins, windows or clipboard for their scripts.
-    page->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    page->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    page->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    page->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    page->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    // Units are the program's own pages: no remote addresses, plugins,
+    // windows or clipboard for their scripts; outside links open the browser.
+    m_page = new GuardedPage(GuardedPage::Kind::Program, this);
+    m_browser->setPage(m_page);
     m_requestFilter = new PageRequestFilter(this);
-    m_browser->page()->setUrlRequestInterceptor(m_requestFilter);
+    m_page->setUrlRequestInterceptor(m_requestFilter);
     connect(m_browser, &QWebEngineView::loadFinished, this, &TGrammarForm::onLoadFinished);
 
     m_channel = new QWebChannel(this);
-    m_external = new TMyExternal(this);
-    InstallPageBridge(*m_browser->page(), *m_channel, *m_external);
+    m_external = new TMyExternal(this, *m_page);
+    InstallPageBridge(*m_page, *m_channel, *m_external);
 
     buildPanel();
 }
@@ -159,7 +155,9 @@ void TGrammarForm::DisplayHTML(const TNodeRec& entry)
 
     const PageStyle style = PageStyleFromSettings();
     m_requestFilter->setThemeFolder(style.themeFolder);
-    PageLoad load = PreparePageLoad(style, GrammarUnitBody(parts), false, false);
+    const QString pageFolder = PageFolder();
+    m_page->setProgramFolders(style.themeFolder, pageFolder);
+    PageLoad load = PreparePageLoad(style, GrammarUnitBody(parts), false, false, pageFolder);
     m_shownTitle = title;
     m_loading = true;
     if (load.html.toUtf8().size() <= kMemoryLoadLimit) {

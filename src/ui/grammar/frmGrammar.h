@@ -16,6 +16,7 @@ class QWebEngineView;
 namespace mivo {
 
 class Dialogs;
+class GuardedPage;
 class PageRequestFilter;
 class Stores;
 class TMyExternal;
@@ -100,6 +101,7 @@ private:
     bool m_moveDirty = false;
 
     QWebEngineView* m_browser = nullptr;
+    GuardedPage* m_page = nullptr;
     PageRequestFilter* m_requestFilter = nullptr;
     QWebChannel* m_channel = nullptr;
     TMyExternal* m_external = nullptr;
