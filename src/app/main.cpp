@@ -15,6 +15,7 @@
 #include "store/maintenance.h"
 #include "store/storeError.h"
 #include "store/stores.h"
+#include "ui/definition/resourceSchemeHandler.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgetDialogs.h"
 
@@ -80,6 +81,8 @@ int main(int argc, char* argv[])
     // The web views of the definition windows share one GL context (when
     // the user asked for GL drawing).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Dictionaries' pictures and sounds reach the pages through this scheme.
+    mivo::ResourceSchemeHandler::RegisterScheme();
     mivo::PrepareSoftwareDrawing();
     mivo::MivoApplication app(argc, argv);
     mivo::ForgetSoftwareDrawingEnvironment();

@@ -9,12 +9,14 @@
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
 #include "render/resultPage.h"
+#include "store/dictionaryResources.h"
 #include "store/historiesDatabase.h"
 #include "store/storeError.h"
 #include "store/stores.h"
 #include "ui/definition/pageBridge.h"
 #include "ui/definition/pageRequestFilter.h"
 #include "ui/definition/readAloud.h"
+#include "ui/definition/resourceSchemeHandler.h"
 #include "ui/definition/widgetPlacement.h"
 #include "ui/suggestionList.h"
 
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -99,6 +102,8 @@ TfrmWordDesc::~TfrmWordDesc()
     flushPlacement();
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
+    if (m_resourceHandler && m_browser)
+        m_browser->page()->profile()->removeUrlSchemeHandler(m_resourceHandler);
     // The page goes before the channel and the bridge object it refers to.
     delete m_browser;
     m_browser = nullptr;
@@ -236,6 +241,18 @@ void TfrmWordDesc::buildControls()
     page->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     m_requestFilter = new PageRequestFilter(this);
     m_browser->page()->setUrlRequestInterceptor(m_requestFilter);
+    // Pictures, sounds and style sheets of imported dictionaries come from
+    // their files through the program's own scheme.
+    QWebEngineProfile* profile = m_browser->page()->profile();
+    if (!profile->urlSchemeHandler(QByteArray(kResourceScheme.data(), kResourceScheme.size()))) {
+        m_resourceHandler = new ResourceSchemeHandler(
+            [this](const QString& dictionary, const QString& key) {
+                return DictionaryResource(m_stores.nodes(), dictionary, key);
+            },
+            this);
+        profile->installUrlSchemeHandler(QByteArray(kResourceScheme.data(), kResourceScheme.size()),
+                                         m_resourceHandler);
+    }
     page->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     page->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     page->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
