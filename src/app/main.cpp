@@ -19,6 +19,7 @@
 #include "store/maintenance.h"
 #include "store/storeError.h"
 #include "store/stores.h"
+#include "ui/definition/resourceSchemeHandler.h"
 #include "ui/main/frmMain.h"
 #include "ui/widgetDialogs.h"
 #include "webEngineSandbox.h"
@@ -83,6 +84,8 @@ int main(int argc, char* argv[])
     // The web views of the definition windows share one GL context (when
     // the user asked for GL drawing).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Dictionaries' pictures and sounds reach the pages through this scheme.
+    mivo::ResourceSchemeHandler::RegisterScheme();
     mivo::PrepareSoftwareDrawing();
     const bool sandboxOff = mivo::SwitchSandboxOffForRoot();
     mivo::MivoApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -52,6 +53,16 @@ public:
     virtual PlayOutcome playWord(const QString& word, const PlayContext& context = {}) = 0;
     // A text (the translation being read): the web sound, then the voice.
     virtual PlayOutcome playText(const QString& text, const PlayContext& context = {}) = 0;
+    // A sound a dictionary brings along (name: its resource name, whose
+    // ending tells the format). Players that cannot play it say so.
+    virtual PlayOutcome playResource(const QString& name, const QByteArray& data)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(data);
+        return {.kind = PlayOutcome::Kind::Failed,
+                .lengthMs = 0,
+                .message = QStringLiteral("Không phát được âm thanh này.")};
+    }
     // Stops the clip or the voice and drops a download still on its way (its
     // sound would start after the reader asked for silence). finished() does
     // not follow.

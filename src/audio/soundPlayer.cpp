@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -128,6 +130,35 @@ PlayOutcome TSoundPlayer::playFile(const QString& file, const Mp3Length& length)
     m_player->play();
     m_lastLength = int(std::min<qint64>(length.ms, std::numeric_limits<int>::max()));
     return {.kind = PlayOutcome::Kind::Played, .lengthMs = m_lastLength, .message = {}};
+}
+
+PlayOutcome TSoundPlayer::playResource(const QString& name, const QByteArray& data)
+{
+    const PlayOutcome failed{.kind = PlayOutcome::Kind::Failed,
+                             .lengthMs = 0,
+                             .message = u"Không phát được âm thanh \""_s + name + u"\"."_s};
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    static const QRegularExpression plain(u"^[a-z0-9]{1,5}$"_s);
+    if (m_folder.isEmpty() || data.isEmpty() || !plain.match(suffix).hasMatch())
+        return failed;
+    stop();
+    m_source = Source::None;
+    const QString file =
+        m_folder + u"/resource-"_s +
+        QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex()) +
+        u'.' + suffix;
+    if (!QFileInfo::exists(file)) {
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+            return failed;
+    }
+    Mp3Length length;
+    if (suffix == u"mp3"_s) {
+        length = usableClip(file);
+        if (!length.ok())
+            return failed;
+    }
+    return playFile(file, length);
 }
 
 qint64 TSoundPlayer::SoundIdFor(const QString& word)

@@ -42,6 +42,9 @@ public:
 
     PlayOutcome playWord(const QString& word, const PlayContext& context = {}) override;
     PlayOutcome playText(const QString& text, const PlayContext& context = {}) override;
+    // Written to the cache folder under a name from its content, then played
+    // (an MP3 checked frame by frame first, as every clip).
+    PlayOutcome playResource(const QString& name, const QByteArray& data) override;
     void stop() override;
     bool isPlaying() const override;
     int lastSoundLength() const override { return m_lastLength; }

@@ -121,8 +121,15 @@ int runImport(CliContext& ctx)
 {
     const QString formatText = ctx.takeOption(u"--format"_s);
     const QString name = ctx.takeOption(u"--name"_s);
+    ImportOptions options;
+    options.regCode = ctx.takeOption(u"--regcode"_s);
+    options.userId = ctx.takeOption(u"--email"_s);
     if (formatText.isEmpty())
-        throw UsageError(u"Thiếu --format (stardict, dictd, dsl, tab, fvdp, xls, xlsx hoặc ods)"_s);
+        throw UsageError(
+            u"Thiếu --format (stardict, dictd, dsl, tab, fvdp, mdict, xls, xlsx hoặc ods)"_s);
+    const bool registration = !options.regCode.isEmpty() || !options.userId.isEmpty();
+    if (registration && formatText != u"mdict"_s)
+        throw UsageError(u"--regcode và --email chỉ dùng với --format mdict"_s);
     WorkbookFormat workbook;
     if (ParseWorkbookFormat(formatText, workbook)) {
         if (!name.isEmpty())
@@ -132,7 +139,7 @@ int runImport(CliContext& ctx)
     ImportFormat format;
     if (!ParseImportFormat(formatText, format))
         throw UsageError(u"Định dạng không hỗ trợ: "_s + formatText +
-                         u" (stardict, dictd, dsl, tab, fvdp, xls, xlsx hoặc ods)"_s);
+                         u" (stardict, dictd, dsl, tab, fvdp, mdict, xls, xlsx hoặc ods)"_s);
     if (name.isEmpty())
         throw UsageError(u"Thiếu --name"_s);
     const QString source = ctx.takeArgument(u"FILE_NGUỒN"_s);
@@ -158,7 +165,7 @@ int runImport(CliContext& ctx)
         QElapsedTimer timer;
         timer.start();
         const ImportResult result =
-            ImportDictionary(stores.nodes(), format, name, source, progress);
+            ImportDictionary(stores.nodes(), format, name, source, progress, options);
         if (terminal)
             err << '\n';
         ctx.out() << "Đã nhập " << result.entries << " mục vào từ điển \"" << name << "\" ("
@@ -178,9 +185,10 @@ int runImport(CliContext& ctx)
 
 const CommandRegistrar
     importCommand({u"import"_s,
-                   u"--format stardict|dictd|dsl|tab|fvdp --name TÊN FILE_NGUỒN  hoặc  "
-                   u"--format xls|xlsx|ods FILE"_s,
-                   u"nhập một từ điển vào dic/TÊN.dic và thêm vào danh sách từ điển; một bảng "
+                   u"--format stardict|dictd|dsl|tab|fvdp|mdict --name TÊN "
+                   u"[--regcode MÃ --email E-MAIL] FILE_NGUỒN  hoặc  --format xls|xlsx|ods FILE"_s,
+                   u"nhập một từ điển vào dic/TÊN.dic và thêm vào danh sách từ điển (MDict .mdx "
+                   u"mã hóa cho người đăng ký: --regcode và --email); một bảng "
                    u"tính (mỗi sheet một chủ đề, cột word, meaning, phonetic, pos, sample, note) "
                    u"vào từ điển \"Cá nhân\""_s,
                    runImport});

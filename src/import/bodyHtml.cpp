@@ -2,10 +2,14 @@
 
 #include "import/nestingCap.h"
 #include "render/escape.h"
+#include "render/pageCommand.h"
+#include "store/dictionaryResources.h"
+#include "store/entryRedirect.h"
 
 #include <gumbo.h>
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cstdlib>
 #include <new>
@@ -16,11 +20,13 @@ using namespace Qt::StringLiterals;
 
 namespace mivo {
 
-QString BodyHtml(const ImportEntry& entry)
+QString BodyHtml(const ImportEntry& entry, const QString& dictionary)
 {
+    if (!entry.redirect.isEmpty())
+        return RedirectBody(entry.redirect);
     if (entry.groups.isEmpty()) {
         if (!entry.html.trimmed().isEmpty())
-            return SanitizeHtml(entry.html);
+            return SanitizeHtml(entry.html, dictionary);
         return PlainTextBody(entry.plainText);
     }
     // Some sources put the whole definition on the part-of-speech line
@@ -281,8 +287,67 @@ bool IsGroupLabelLink(const GumboNode& node, QString* id)
     return true;
 }
 
+// An MDict link to another entry ("entry://word", percent-encoded, maybe with
+// "#anchor"): the page's own anchor, or the word command for the word in
+// dictionary, written by the sanitiser. Empty when it is neither.
+QString EntryLinkAttributes(const QString& url, const QString& dictionary)
+{
+    if (dictionary.isEmpty() || !url.startsWith(u"entry://"_s, Qt::CaseInsensitive))
+        return QString();
+    const QString rest = url.mid(8);
+    if (rest.startsWith(u'#'))
+        return u" href=\""_s + HtmlEscape(rest) + u'"';
+    const QString word = QUrl::fromPercentEncoding(rest.section(u'#', 0, 0).toUtf8()).trimmed();
+    const QString command = FormatPageCommand(WordCommand(word, dictionary, WordLoad::FromMemory));
+    if (word.isEmpty() || word.contains(u'|') || ParsePageCommand(command).word != word)
+        return QString();
+    return u" href=\"javascript:void(0);\" onclick=\""_s + ShowUrlInAttribute(command, u'"') + u'"';
+}
+
+// MDict sound links ("sound://path") play the dictionary's own sound.
+QString SoundLinkAttributes(const QString& url, const QString& dictionary)
+{
+    if (dictionary.isEmpty() || !url.startsWith(u"sound://"_s, Qt::CaseInsensitive))
+        return QString();
+    const QString key = ResourceKey(QUrl::fromPercentEncoding(url.mid(8).toUtf8()));
+    if (key.isEmpty())
+        return QString();
+    const QString command =
+        FormatPageCommand(KeywordCommand(PageCommandKind::PlayResource, dictionary + u'/' + key));
+    return u" href=\"javascript:void(0);\" onclick=\""_s + ShowUrlInAttribute(command, u'"') + u'"';
+}
+
+// A picture or style sheet beside an MDict dictionary: its address in the
+// dictionary's resources. MDict writes them relative, maybe as "file://".
+QString ResourceAddress(const QString& url, const QString& dictionary)
+{
+    QString path = url;
+    if (path.startsWith(u"file://"_s, Qt::CaseInsensitive))
+        path = path.mid(7);
+    if (dictionary.isEmpty() || !UrlScheme(path).isEmpty() || path.startsWith(u"//"_s))
+        return QString();
+    const QString key = ResourceKey(
+        QUrl::fromPercentEncoding(path.section(u'#', 0, 0).section(u'?', 0, 0).toUtf8()));
+    return key.isEmpty() ? QString() : ResourceUrl(dictionary, key);
+}
+
+// An MDict dictionary's own style sheet (<link rel="stylesheet" href="x.css">),
+// kept as a link to its resource; empty for every other link.
+QString StyleSheetLink(const GumboNode& node, const QString& dictionary)
+{
+    const GumboAttribute* rel = FindAttribute(node, "rel");
+    const GumboAttribute* href = FindAttribute(node, "href");
+    if (dictionary.isEmpty() || !rel || !href ||
+        Utf8(rel->value).trimmed().compare(u"stylesheet"_s, Qt::CaseInsensitive) != 0)
+        return QString();
+    const QString address = ResourceAddress(BrowserUrl(Utf8(href->value)), dictionary);
+    if (address.isEmpty() || !address.endsWith(u".css"_s))
+        return QString();
+    return u"<link rel=\"stylesheet\" href=\""_s + HtmlEscape(address) + u"\" />"_s;
+}
+
 // The opening of a kept element; false for a void element (nothing inside).
-bool WriteOpening(const GumboNode& node, QString& out)
+bool WriteOpening(const GumboNode& node, const QString& dictionary, QString& out)
 {
     const GumboElement& e = node.v.element;
     QString groupId;
@@ -299,6 +364,24 @@ bool WriteOpening(const GumboNode& node, QString& out)
         if (!AttributeAllowed(e.tag, attribute))
             continue;
         QString value = Utf8(a->value);
+        if (attribute == u"href" && e.tag == GUMBO_TAG_A) {
+            QString link = EntryLinkAttributes(BrowserUrl(value), dictionary);
+            if (link.isEmpty())
+                link = SoundLinkAttributes(BrowserUrl(value), dictionary);
+            if (!link.isEmpty()) {
+                out += link;
+                continue;
+            }
+        }
+        const QString scheme = UrlScheme(BrowserUrl(value));
+        if (attribute == u"src" && e.tag == GUMBO_TAG_IMG && !dictionary.isEmpty() &&
+            (scheme.isEmpty() || scheme == u"file")) {
+            // Only the dictionary's own pictures; a path out of them goes.
+            const QString address = ResourceAddress(BrowserUrl(value), dictionary);
+            if (!address.isEmpty())
+                out += u" src=\""_s + HtmlEscape(address) + u'"';
+            continue;
+        }
         if (attribute == u"href" || (attribute == u"src" && e.tag == GUMBO_TAG_IMG)) {
             value = BrowserUrl(value);
             if (!(attribute == u"href" ? SafeHref(value) : SafeImageSource(value)))
@@ -325,7 +408,7 @@ struct Frame
 
 // Writes the children of root. The tree is walked with a stack of its own,
 // never by recursion: a dictionary's markup may nest as deep as it likes.
-void WriteChildren(const GumboNode& root, QString& out)
+void WriteChildren(const GumboNode& root, const QString& dictionary, QString& out)
 {
     std::vector<Frame> stack{{&root, 0, false}};
     while (!stack.empty()) {
@@ -345,9 +428,13 @@ void WriteChildren(const GumboNode& root, QString& out)
             out += HtmlEscape(Utf8(node.v.text.text));
             break;
         case GUMBO_NODE_ELEMENT:
+            if (node.v.element.tag == GUMBO_TAG_LINK) {
+                out += StyleSheetLink(node, dictionary);
+                break;
+            }
             switch (ElementRule(node)) {
             case Keep::Element:
-                if (WriteOpening(node, out))
+                if (WriteOpening(node, dictionary, out))
                     stack.push_back({&node, 0, true}); // top is no longer valid
                 break;
             case Keep::ChildrenOnly:
@@ -397,7 +484,7 @@ private:
 
 } // namespace
 
-QString SanitizeHtml(const QString& html)
+QString SanitizeHtml(const QString& html, const QString& dictionary)
 {
     // Deeper than any dictionary's markup, shallow enough for the parser.
     constexpr int kMaxDepth = 512;
@@ -416,7 +503,146 @@ QString SanitizeHtml(const QString& html)
     QString out;
     out.reserve(html.size());
     if (output && output->root)
-        WriteChildren(*output->root, out);
+        WriteChildren(*output->root, dictionary, out);
+    return out;
+}
+
+} // namespace mivo
+
+namespace mivo {
+
+namespace {
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// CSS escapes undone: a backslash and up to six hex digits (one white space
+// after them belongs to the escape), or the next character as it is.
+QString cssUnescape(QStringView text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\' || i + 1 >= text.size()) {
+            out += text[i];
+            continue;
+        }
+        qsizetype j = i + 1;
+        char32_t code = 0;
+        while (j < text.size() && j < i + 7 && hexDigit(text[j]) >= 0)
+            code = code * 16 + char32_t(hexDigit(text[j++]));
+        if (j == i + 1) {
+            out += text[j];
+            i = j;
+            continue;
+        }
+        if (code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            code = 0xfffd;
+        out += QString::fromUcs4(&code, 1);
+        if (j < text.size() && text[j].isSpace())
+            ++j;
+        i = j - 1;
+    }
+    return out;
+}
+
+// An address a dictionary's style sheet may use: relative to it (within the
+// dictionary's resources) or an inline picture or font.
+bool safeStyleAddress(const QString& address)
+{
+    static const QRegularExpression inline_(
+        u"^data:(image/(png|gif|jpeg|webp)|font/[a-z0-9]+)[;,]"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QString a = address.trimmed();
+    a.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    if (a.startsWith(u"//"_s) || a.startsWith(u"\\"_s))
+        return false;
+    const QString scheme = UrlScheme(a);
+    return scheme.isEmpty() || (scheme == u"data" && inline_.match(a).hasMatch());
+}
+
+// A string that a property could take as an address elsewhere: "//host",
+// "scheme://...", or a scheme that needs no slashes (text such as "Ví dụ:"
+// is none of these).
+bool looksLikeAddress(const QString& text)
+{
+    static const QRegularExpression address(u"^[\\x{0}-\\x{20}]*(//|[A-Za-z][A-Za-z0-9+.\\-]*://"
+                                            u"|(javascript|vbscript|data|file|blob|filesystem|"
+                                            u"mailto):)"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    return address.match(text).hasMatch() && !safeStyleAddress(text);
+}
+
+} // namespace
+
+QString SanitizeStyleSheet(const QString& css)
+{
+    QString out;
+    out.reserve(css.size());
+    const qsizetype n = css.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = css[i];
+        // Comments go.
+        if (c == u'/' && i + 1 < n && css[i + 1] == u'*') {
+            const qsizetype end = css.indexOf(u"*/"_s, i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        // Strings stay unless they hold an address that leaves the resources
+        // (image-set() takes plain strings as addresses).
+        if (c == u'"' || c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n && css[j] != c && css[j] != u'\n') {
+                if (css[j] == u'\\')
+                    ++j;
+                ++j;
+            }
+            const QString body = css.mid(i + 1, std::min(j, n) - i - 1);
+            out += c;
+            if (!looksLikeAddress(cssUnescape(body)))
+                out += body;
+            out += c;
+            i = j + 1;
+            continue;
+        }
+        // Outside strings an escape could spell "url" or "@import": they go.
+        if (c == u'\\') {
+            i += 2;
+            continue;
+        }
+        if (c == u'@' && css.mid(i, 7).compare(u"@import"_s, Qt::CaseInsensitive) == 0) {
+            const qsizetype end = css.indexOf(u';', i);
+            i = end < 0 ? n : end + 1;
+            continue;
+        }
+        if ((c == u'u' || c == u'U') &&
+            css.mid(i, 4).compare(u"url("_s, Qt::CaseInsensitive) == 0) {
+            const qsizetype close = css.indexOf(u')', i + 4);
+            const qsizetype end = close < 0 ? n : close;
+            QString argument = css.mid(i + 4, end - i - 4).trimmed();
+            if (argument.size() >= 2 && (argument.front() == u'"' || argument.front() == u'\'') &&
+                argument.back() == argument.front())
+                argument = argument.mid(1, argument.size() - 2);
+            const QString plain = cssUnescape(argument);
+            if (safeStyleAddress(plain) && !plain.contains(u'"') && !plain.contains(u')'))
+                out += u"url(\""_s + plain + u"\")"_s;
+            else
+                out += u"url()"_s;
+            i = end + 1;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
     return out;
 }
 

@@ -10,11 +10,9 @@ bool ParseImportFormat(const QString& text, ImportFormat& format)
     {
         QString name;
         ImportFormat format;
-    } kFormats[] = {{u"stardict"_s, ImportFormat::StarDict},
-                    {u"dictd"_s, ImportFormat::Dictd},
-                    {u"dsl"_s, ImportFormat::Dsl},
-                    {u"tab"_s, ImportFormat::Tab},
-                    {u"fvdp"_s, ImportFormat::Fvdp}};
+    } kFormats[] = {{u"stardict"_s, ImportFormat::StarDict}, {u"dictd"_s, ImportFormat::Dictd},
+                    {u"dsl"_s, ImportFormat::Dsl},           {u"tab"_s, ImportFormat::Tab},
+                    {u"fvdp"_s, ImportFormat::Fvdp},         {u"mdict"_s, ImportFormat::Mdict}};
     for (const auto& f : kFormats) {
         if (f.name == text) {
             format = f.format;
@@ -24,7 +22,8 @@ bool ParseImportFormat(const QString& text, ImportFormat& format)
     return false;
 }
 
-std::unique_ptr<DictionaryReader> OpenDictionaryReader(ImportFormat format, const QString& source)
+std::unique_ptr<DictionaryReader> OpenDictionaryReader(ImportFormat format, const QString& source,
+                                                       const ImportOptions& options)
 {
     switch (format) {
     case ImportFormat::StarDict:
@@ -37,6 +36,8 @@ std::unique_ptr<DictionaryReader> OpenDictionaryReader(ImportFormat format, cons
         return OpenTabReader(source);
     case ImportFormat::Fvdp:
         return OpenFvdpReader(source);
+    case ImportFormat::Mdict:
+        return OpenMdictReader(source, options);
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "import/importError.h"
 #include "render/escape.h"
 #include "store/catalogue.h"
+#include "store/dictionaryResources.h"
 #include "store/dictionaryWriter.h"
 #include "store/dictPaths.h"
 #include "store/maintenance.h"
@@ -27,12 +28,21 @@ constexpr qint64 kStaleTemporaryAgeSeconds = 10 * 60;
 } // namespace
 
 qint64 ConvertDictionary(ImportFormat format, const QString& source, const QString& target,
-                         const QString& passPhrase, const ImportProgress& progress)
+                         const QString& passPhrase, const ImportProgress& progress,
+                         const ImportOptions& options)
 {
     if (!QFileInfo(source).isFile())
         throw ImportError(u"Không có file \""_s + source + u"\"."_s);
-    std::unique_ptr<DictionaryReader> reader = OpenDictionaryReader(format, source);
-    DictionaryWriter writer(target, passPhrase);
+    std::unique_ptr<DictionaryReader> reader = OpenDictionaryReader(format, source, options);
+    DictionaryWriter::Options writerOptions;
+    if (format == ImportFormat::Mdict)
+        writerOptions.tables |= DictionaryWriter::Resources;
+    DictionaryWriter writer(target, passPhrase, writerOptions);
+    // MDict bodies: links between entries lead within the new dictionary,
+    // pictures, style sheets and sounds into its resources. Other formats
+    // keep their bodies as their contracts say.
+    const QString dictionary =
+        format == ImportFormat::Mdict ? QFileInfo(target).completeBaseName() : QString();
     ImportEntry entry;
     TNodeRec rec;
     qint64 count = 0;
@@ -40,7 +50,7 @@ qint64 ConvertDictionary(ImportFormat format, const QString& source, const QStri
         rec.title = entry.headword;
         // The phonetic column holds page text, as the word editor writes it.
         rec.phonetic = entry.phonetic.isEmpty() ? QString() : HtmlEscape(entry.phonetic);
-        rec.body = BodyHtml(entry);
+        rec.body = BodyHtml(entry, dictionary);
         writer.addEntry(rec);
         ++count;
         if (progress && (count & 1023) == 0)
@@ -48,6 +58,21 @@ qint64 ConvertDictionary(ImportFormat format, const QString& source, const QStri
     }
     if (count == 0)
         throw ImportError(u"File \""_s + source + u"\" không có mục từ nào để nhập."_s);
+    // Pictures, sounds and style sheets: only what pages may load is kept,
+    // style sheets bound to the dictionary's own resources.
+    QString name;
+    QByteArray data;
+    qint64 resources = 0;
+    while (reader->nextResource(name, data)) {
+        const QString key = ResourceKey(name);
+        if (!key.isEmpty() && !ResourceMimeType(key).isEmpty()) {
+            if (key.endsWith(u".css"_s))
+                data = SanitizeStyleSheet(QString::fromUtf8(data)).toUtf8();
+            writer.addResource(key, data);
+        }
+        if (progress && (++resources & 63) == 0)
+            progress(reader->progressDone(), reader->progressTotal(), count);
+    }
     writer.finish();
     try {
         if (progress)
@@ -175,7 +200,8 @@ void CheckNewDictionaryName(TNodesDatabase& db, const QString& name)
 }
 
 ImportResult ImportDictionary(TNodesDatabase& db, ImportFormat format, const QString& name,
-                              const QString& source, const ImportProgress& progress)
+                              const QString& source, const ImportProgress& progress,
+                              const ImportOptions& options)
 {
     CheckNewDictionaryName(db, name);
     // A dictionary past the limit would be written and registered but never
@@ -189,7 +215,7 @@ ImportResult ImportDictionary(TNodesDatabase& db, ImportFormat format, const QSt
     // writer spills its page cache into its file or finishes well within ten
     // minutes, so an older file belongs to no running import.
     RemoveStaleTemporaryFiles(QFileInfo(result.path).absolutePath(), kStaleTemporaryAgeSeconds);
-    result.entries = ConvertDictionary(format, source, result.path, QString(), progress);
+    result.entries = ConvertDictionary(format, source, result.path, QString(), progress, options);
     try {
         db.Exec(u"BEGIN"_s);
         try {

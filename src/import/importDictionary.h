@@ -21,8 +21,8 @@ using ImportProgress = std::function<void(qint64 done, qint64 total, qint64 entr
 // truncated or empty source and StoreError for a file that cannot be
 // written; either way no file is left at target.
 qint64 ConvertDictionary(ImportFormat format, const QString& source, const QString& target,
-                         const QString& passPhrase = QString(),
-                         const ImportProgress& progress = {});
+                         const QString& passPhrase = QString(), const ImportProgress& progress = {},
+                         const ImportOptions& options = {});
 
 // Most characters of a dictionary name (its file and temporary file must fit
 // 255 bytes; at most twice as many UTF-8 bytes are allowed).
@@ -55,6 +55,7 @@ struct ImportResult
 // entries), in one transaction. On any failure nothing stays behind: no file,
 // no row. A progress callback may throw to stop the import.
 ImportResult ImportDictionary(TNodesDatabase& db, ImportFormat format, const QString& name,
-                              const QString& source, const ImportProgress& progress = {});
+                              const QString& source, const ImportProgress& progress = {},
+                              const ImportOptions& options = {});
 
 } // namespace mivo

@@ -33,6 +33,7 @@ struct ImportEntry
     QList<ImportGroup> groups;
     QString html;      // a definition that already is HTML (sanitised before storing)
     QString plainText; // a plain-text definition (escaped before storing)
+    QString redirect;  // the headword this one stands for (MDict @@@LINK=)
 
     void clear() { *this = ImportEntry(); }
     bool hasDefinition() const
@@ -42,7 +43,8 @@ struct ImportEntry
             if (!g.meanings.isEmpty() || !g.partOfSpeech.trimmed().isEmpty())
                 return true;
         }
-        return !html.trimmed().isEmpty() || !plainText.trimmed().isEmpty();
+        return !html.trimmed().isEmpty() || !plainText.trimmed().isEmpty() ||
+               !redirect.trimmed().isEmpty();
     }
 };
 

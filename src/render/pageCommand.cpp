@@ -47,6 +47,7 @@ constexpr Keyword kKeywords[] = {
     {PageCommandKind::MyVocabulary, u"mivo_my_voc", Argument::None},
     {PageCommandKind::CoreVocabulary, u"mivo_3000", Argument::AsItIs},
     {PageCommandKind::Excel, u"mivo_excel", Argument::None},
+    {PageCommandKind::PlayResource, u"mivo_play_resource", Argument::Encoded},
 };
 
 const Keyword* keywordOf(PageCommandKind kind)

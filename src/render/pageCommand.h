@@ -42,6 +42,7 @@ enum class PageCommandKind
     MyVocabulary,     // mivo_my_voc
     CoreVocabulary,   // mivo_3000|headword
     Excel,            // mivo_excel
+    PlayResource,     // mivo_play_resource|dictionary/resource: a sound of a dictionary
 };
 
 // The suffix of a word command.

@@ -109,6 +109,7 @@ struct DictionaryWriter::Private
     Statement insertSource;
     Statement insertPicture;
     Statement insertIrregular;
+    Statement insertResource;
 
     Statement prepare(const QString& sql)
     {
@@ -142,6 +143,7 @@ struct DictionaryWriter::Private
         insertSource = Statement();
         insertPicture = Statement();
         insertIrregular = Statement();
+        insertResource = Statement();
         if (db) {
             sqlite3_close_v2(db);
             db = nullptr;
@@ -212,6 +214,8 @@ DictionaryWriter::DictionaryWriter(const QString& path, const QString& passPhras
             script += u"CREATE TABLE pix (nid INTEGER, img BLOB);"_s;
         if (options.tables & IrregularForms)
             script += u"CREATE TABLE irregular_forms (form TEXT, base TEXT);"_s;
+        if (options.tables & Resources)
+            script += u"CREATE TABLE resources (name TEXT PRIMARY KEY, data BLOB);"_s;
         ExecScript(d->db, script);
         d->insertNode = d->prepare(karaoke ? kInsertKaraoke : kInsertStandard);
     } catch (...) {
@@ -346,6 +350,16 @@ void DictionaryWriter::addPicture(qint32 nid, const QByteArray& img)
     st.step();
 }
 
+bool DictionaryWriter::addResource(const QString& name, const QByteArray& data)
+{
+    Statement& st = d->statement(d->insertResource, Resources,
+                                 u"INSERT OR IGNORE INTO resources (name, data) VALUES (?, ?)"_s);
+    bindText(st, 1, name);
+    st.bindBlob(2, data);
+    st.step();
+    return sqlite3_changes(d->db) > 0;
+}
+
 void DictionaryWriter::addIrregularForm(const QString& form, const QString& base)
 {
     Statement& st = d->statement(d->insertIrregular, IrregularForms,
@@ -368,6 +382,7 @@ void DictionaryWriter::finish()
         d->insertSource = Statement();
         d->insertPicture = Statement();
         d->insertIrregular = Statement();
+        d->insertResource = Statement();
         // Indexes after the rows: one sort instead of a tree update per row.
         // The NOCASE index serves prefix LIKE (case-insensitive for ASCII),
         // the plain one the exact, case-sensitive title match.

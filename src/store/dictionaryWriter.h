@@ -53,6 +53,7 @@ public:
         Source = 16,         // source (title)
         Pix = 32,            // pix (nid, img)
         IrregularForms = 64, // irregular_forms (form, base), indexed on form
+        Resources = 128,     // resources (name PRIMARY KEY, data): pictures, sounds, CSS
     };
 
     struct Options
@@ -105,6 +106,9 @@ public:
     // One inflected form and its base; rows of one form are read in the
     // order written.
     void addIrregularForm(const QString& form, const QString& base);
+    // One resource of the dictionary (store/dictionaryResources.h names it);
+    // false when the name is taken already (the first one stays).
+    bool addResource(const QString& name, const QByteArray& data);
 
     // Number of nodes rows written so far.
     qint64 entryCount() const;

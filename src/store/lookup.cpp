@@ -5,6 +5,7 @@
 #include "store/catalogue.h"
 #include "store/dictionaryWriter.h"
 #include "store/dictPaths.h"
+#include "store/entryRedirect.h"
 #include "store/nodesDatabase.h"
 #include "store/scripture.h"
 
@@ -93,6 +94,16 @@ void Lookup(TNodesDatabase& db, const QString& word, const QString& name, TNodeR
     }
     entry.title.clear();
     exactMatch(db, word, name, entry);
+    // A redirect is the lookup of its target; a chain ends after a few hops
+    // (a loop or a missing target finds nothing).
+    for (int hop = 0; !entry.title.isEmpty(); ++hop) {
+        const QString target = RedirectTarget(entry.body);
+        if (target.isEmpty())
+            break;
+        entry.title.clear();
+        if (hop < 8)
+            exactMatch(db, target, name, entry);
+    }
     // Only these two files carry nodes_kodau; the catalogue name "karaoke" is
     // a different spelling and has none.
     if (entry.title.isEmpty() && (name == u"AVA"_s || name == u"Karaoke"_s))

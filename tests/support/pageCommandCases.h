@@ -61,6 +61,8 @@ inline const QList<PageCommandCase>& PageCommandCases()
         {KeywordCommand(K::Play, u"o'clock"_s), A::AsTheyAre, u"mivo_play|oxxx-xxxclock"_s},
         {KeywordCommand(K::Play, u"a|b-c+"_s), A::AsTheyAre, u"mivo_play|a|b-c+"_s},
         {KeywordCommand(K::Play), A::AsTheyAre, u"mivo_play|"_s},
+        {KeywordCommand(K::PlayResource, u"EJ Z/sounds/o'clock.mp3"_s), A::AsTheyAre,
+         u"mivo_play_resource|EJ Z/sounds/oxxx-xxxclock.mp3"_s},
         {KeywordCommand(K::Stop), A::AsTheyAre, u"mivo_stop"_s},
         {KeywordCommand(K::PlayAll), A::AsTheyAre, u"mivo_play_all"_s},
         {KeywordCommand(K::StopAll), A::AsTheyAre, u"mivo_stop_all"_s},

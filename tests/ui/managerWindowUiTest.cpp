@@ -496,6 +496,56 @@ TEST_F(ManagerWindowTest, AFailedImportSaysWhyAndAddsNothing)
     EXPECT_EQ(changed->count(), 0);
 }
 
+TEST_F(ManagerWindowTest, AnEncryptedMdictAsksForItsRegistration)
+{
+    QFile sample(QStringLiteral(MIVO_MDICT_DATA) + u"/gen-v2-zlib-utf8-regcode-email.mdx"_s);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QString source = fx->writeRawFile(u"sources/EJ Z.mdx"_s, sample.readAll());
+    QStringList asked;
+    std::optional<ImportOptions> answer;
+    form->setRegistrationAsker([&](const QString& file) {
+        asked << file;
+        return answer;
+    });
+
+    // The user cancels the prompt: nothing starts.
+    importThroughButton(*form, source, u"Bị hủy"_s);
+    EXPECT_EQ(asked, QStringList{source});
+    EXPECT_FALSE(form->importRunning());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // No code given: the import says what it needs, and adds nothing.
+    answer = ImportOptions{};
+    {
+        QSignalSpy finished(form.get(), &TDMForm::importFinished);
+        importThroughButton(*form, source, u"Thiếu mã"_s);
+        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.first().text.contains(u"cần mã đăng ký"_s))
+            << dialogs.messages.first().text.toStdString();
+        EXPECT_FALSE(CatalogueHas(stores->nodes(), u"Thiếu mã"_s));
+    }
+
+    // With the code and the e-mail it imports; the name offered drops ".mdx".
+    answer = ImportOptions{u"a2497f258cfcb969959d5eca281ba265"_s, u"test@example.com"_s};
+    QSignalSpy finished(form.get(), &TDMForm::importFinished);
+    EXPECT_EQ(importThroughButton(*form, source, QString()), u"EJ Z"_s);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_EQ(cell(u"EJ Z"_s, 2), u"81"_s);
+    EXPECT_EQ(asked.size(), 3);
+
+    // A file that needs no registration is not asked about.
+    QFile plain(QStringLiteral(MIVO_MDICT_DATA) + u"/utf8-2.0.mdx"_s);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QString open = fx->writeRawFile(u"sources/Mở.mdx"_s, plain.readAll());
+    QSignalSpy openFinished(form.get(), &TDMForm::importFinished);
+    importThroughButton(*form, open, QString());
+    ASSERT_TRUE(waitUntil([&] { return !openFinished.isEmpty(); }));
+    EXPECT_TRUE(openFinished.first().first().toBool());
+    EXPECT_EQ(asked.size(), 3);
+}
+
 // Chooses path in the workbook file dialog and returns the filter offered.
 QString importWorkbookThroughButton(TDMForm& form, const QString& path)
 {

@@ -5,18 +5,23 @@
 #include "audioClips.h"
 #include "fixtureBuilder.h"
 #include "keyedDatabaseWriter.h"
+#include "mdictWriter.h"
 #include "pulseAudioSession.h"
 #include "recordingDialogs.h"
 
 #include "audio/soundPlayer.h"
 #include "audio/voices.h"
 #include "config/settings.h"
+#include "import/importDictionary.h"
 #include "store/catalogue.h"
 #include "store/dictPaths.h"
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/main/frmMain.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,6 +70,7 @@ protected:
                   {11, clips->mp3(u"house"_s, {u"-b"_s, u"64"_s})});
             w.commit();
         }
+        importMdict();
         stores = std::make_unique<Stores>();
         ASSERT_TRUE(stores->OpenStores(dialogs));
         voices = std::make_unique<TVoices>();
@@ -92,6 +98,39 @@ protected:
         if (!clips)
             GTEST_SKIP() << "espeak-ng or lame is not installed";
         fx->activate();
+    }
+
+    // An MDict dictionary with its .mdd: "zebra" shows a picture styled by
+    // the dictionary's CSS and links a sound; its page also tries a script.
+    static void importMdict()
+    {
+        const QString folder = fx->programFolder() + u"sources/"_s;
+        QDir().mkpath(folder);
+        {
+            mivo::test::MdictWriter mdx(folder + u"Hình.mdx"_s, {});
+            mdx.add(u"zebra"_s, "<link rel=\"stylesheet\" type=\"text/css\" href=\"look.css\">"
+                                "<p>ngựa vằn <img id=\"pic\" src=\"img\\Zebra.PNG\"></p>"
+                                "<a id=\"snd\" href=\"sound://zebra.mp3\">nghe</a>"
+                                "<script>window.dictionaryScriptRan = true;</script>\r\n"_ba);
+            mdx.finish();
+        }
+        QImage picture(3, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        mivo::test::MdictWriter mdd(folder + u"Hình.mdd"_s,
+                                    {.kind = mivo::test::MdictWriter::Kind::Mdd});
+        mdd.add(u"\\img\\zebra.png"_s, png);
+        mdd.add(u"\\look.css"_s, "#pic { border: 2px solid rgb(1, 2, 3); }"_ba);
+        mdd.add(u"\\zebra.mp3"_s, clips->mp3(u"zebra"_s, {u"-b"_s, u"64"_s}));
+        mdd.finish();
+        Stores importing;
+        ASSERT_TRUE(importing.OpenStores(dialogs));
+        ImportDictionary(importing.nodes(), ImportFormat::Mdict, u"Hình"_s, folder + u"Hình.mdx"_s);
+        importing.CloseStores();
+        DictionaryList().clear();
     }
 
     static bool lookUp(const QString& word)
@@ -150,6 +189,33 @@ TEST_F(PlayIconTest, AWordWithoutAClipIsReadByTheVoice)
     // The voice reads the word to its end.
     EXPECT_TRUE(waitUntil([&] { return playing.size() > 1; }));
     EXPECT_FALSE(playing.last().first().toBool());
+}
+
+TEST_F(PlayIconTest, AnMdictPageShowsItsPictureAndPlaysItsSound)
+{
+    ASSERT_TRUE(lookUp(u"zebra"_s));
+    // The picture comes from the dictionary's resources, styled by its CSS.
+    ASSERT_TRUE(waitUntil([] {
+        return pageValue(u"(function(){ var p = document.getElementById('pic');"
+                         u" return p && p.complete ? p.naturalWidth : -1; })()"_s)
+                   .toInt() >= 0;
+    }));
+    EXPECT_EQ(pageValue(u"document.getElementById('pic').naturalWidth"_s).toInt(), 3);
+    EXPECT_EQ(pageValue(u"document.getElementById('pic').naturalHeight"_s).toInt(), 2);
+    EXPECT_TRUE(
+        pageValue(u"document.getElementById('pic').src"_s).toString().startsWith(u"mivo-res:/"_s));
+    EXPECT_EQ(pageValue(u"getComputedStyle(document.getElementById('pic')).borderTopColor"_s),
+              u"rgb(1, 2, 3)"_s);
+    // The dictionary's script never ran.
+    EXPECT_EQ(pageValue(u"typeof window.dictionaryScriptRan"_s), u"undefined"_s);
+
+    QSignalSpy playing(player.get(), &Pronunciation::playingChanged);
+    QSignalSpy finished(player.get(), &Pronunciation::finished);
+    ASSERT_TRUE(pageValue(u"document.getElementById('snd').click(); true"_s).toBool());
+    ASSERT_TRUE(waitUntil([&] { return !playing.isEmpty(); }));
+    EXPECT_TRUE(playing.first().first().toBool());
+    EXPECT_GT(player->lastSoundLength(), 0) << "the dictionary's MP3, read frame by frame";
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
 #include "render/resultPage.h"
+#include "store/dictionaryResources.h"
 #include "store/historiesDatabase.h"
 #include "store/storeError.h"
 #include "store/stores.h"
@@ -16,6 +17,7 @@
 #include "ui/definition/pageBridge.h"
 #include "ui/definition/pageRequestFilter.h"
 #include "ui/definition/readAloud.h"
+#include "ui/definition/resourceSchemeHandler.h"
 #include "ui/definition/widgetPlacement.h"
 #include "ui/suggestionList.h"
 
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -100,6 +103,8 @@ TfrmWordDesc::~TfrmWordDesc()
     flushPlacement();
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
+    if (m_resourceHandler && m_browser)
+        m_browser->page()->profile()->removeUrlSchemeHandler(m_resourceHandler);
     // The page goes before the channel and the bridge object it refers to.
     delete m_browser;
     m_browser = nullptr;
@@ -237,6 +242,18 @@ void TfrmWordDesc::buildControls()
     m_requestFilter = new PageRequestFilter(this);
     m_programPage->setUrlRequestInterceptor(m_requestFilter);
     refreshProgramFolders();
+    // Pictures, sounds and style sheets of imported dictionaries come from
+    // their files through the program's own scheme.
+    QWebEngineProfile* profile = m_programPage->profile();
+    if (!profile->urlSchemeHandler(QByteArray(kResourceScheme.data(), kResourceScheme.size()))) {
+        m_resourceHandler = new ResourceSchemeHandler(
+            [this](const QString& dictionary, const QString& key) {
+                return DictionaryResource(m_stores.nodes(), dictionary, key);
+            },
+            this);
+        profile->installUrlSchemeHandler(QByteArray(kResourceScheme.data(), kResourceScheme.size()),
+                                         m_resourceHandler);
+    }
     connect(m_browser, &QWebEngineView::loadFinished, this, &TfrmWordDesc::onLoadFinished);
 
     outer->addWidget(m_toolbar);

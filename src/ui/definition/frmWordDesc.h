@@ -25,6 +25,7 @@ class QWebChannel;
 namespace mivo {
 
 class Dialogs;
+class ResourceSchemeHandler;
 class Stores;
 class PageRequestFilter;
 class SuggestionList;
@@ -313,6 +314,9 @@ private:
     GuardedPage* m_outsidePage = nullptr; // made at the first outside address
     GuardedPage::UrlOpener m_openUrl;
     PageRequestFilter* m_requestFilter = nullptr;
+    // Installed on the page's profile by this window when the profile had none.
+    ResourceSchemeHandler* m_resourceHandler = nullptr;
+    Pronunciation* m_pronunciation = nullptr;
     QWebChannel* m_channel = nullptr;
     TMyExternal* m_external = nullptr;
     QWidget* m_toolbar = nullptr;
@@ -342,6 +346,8 @@ private:
     ReadAloud* m_readAloud = nullptr;
     // The read-aloud page commands; false for the others.
     bool readAloudCommand(const PageCommand& command);
+    // A dictionary's sound ("dictionary/resource") through the pronunciation.
+    void playResource(const QString& argument);
 };
 
 } // namespace mivo

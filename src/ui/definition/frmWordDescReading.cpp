@@ -3,6 +3,8 @@
 #include "audio/pronunciation.h"
 #include "config/settings.h"
 #include "render/pageCommand.h"
+#include "store/dictionaryResources.h"
+#include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/readAloud.h"
 
@@ -19,6 +21,7 @@ void TfrmWordDesc::setPronunciation(Pronunciation* pronunciation,
 {
     delete m_readAloud;
     m_readAloud = nullptr;
+    m_pronunciation = pronunciation;
     if (!pronunciation)
         return;
     ReadAloudHost host;
@@ -41,6 +44,10 @@ void TfrmWordDesc::setPronunciation(Pronunciation* pronunciation,
 
 bool TfrmWordDesc::readAloudCommand(const PageCommand& command)
 {
+    if (command.kind == PageCommandKind::PlayResource) {
+        playResource(command.word);
+        return true;
+    }
     switch (command.kind) {
     case PageCommandKind::Play:
     case PageCommandKind::Stop:
@@ -77,6 +84,25 @@ bool TfrmWordDesc::readAloudCommand(const PageCommand& command)
         break;
     }
     return true;
+}
+
+void TfrmWordDesc::playResource(const QString& argument)
+{
+    // "dictionary/resource", as the sanitiser writes it into the sound link.
+    const QString dictionary = argument.section(u'/', 0, 0);
+    const QString key = ResourceKey(argument.section(u'/', 1));
+    if (!m_pronunciation) {
+        tip(u"Phát âm chưa dùng được trên máy này."_s);
+        return;
+    }
+    const QByteArray sound = DictionaryResource(m_stores.nodes(), dictionary, key);
+    if (sound.isEmpty() || !ResourceMimeType(key).startsWith("audio/")) {
+        tip(u"Từ điển \""_s + dictionary + u"\" không có âm thanh \""_s + key + u"\"."_s);
+        return;
+    }
+    const PlayOutcome outcome = m_pronunciation->playResource(key, sound);
+    if (outcome.kind == PlayOutcome::Kind::Failed)
+        tip(outcome.message);
 }
 
 } // namespace mivo

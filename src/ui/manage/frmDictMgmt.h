@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -62,7 +63,7 @@ public:
     // Starts importing source (format by its file name) as dictionary name on
     // a worker thread; false (after a message) when the name says no format or
     // an import runs already.
-    bool StartImport(const QString& source, const QString& name);
+    bool StartImport(const QString& source, const QString& name, const ImportOptions& options = {});
     bool importRunning() const;
     // "Nhập từ Excel (.xls)": the file dialog (from the Desktop folder), then
     // StartSheetImport. The main menu's "Nhập từ Excel" calls it at once.
@@ -81,6 +82,13 @@ public:
     void setNameAsker(std::function<QString(const QString& proposed)> asker)
     {
         m_askName = std::move(asker);
+    }
+    // Replaces the registration prompt of encrypted MDict files (tests); an
+    // empty optional is the user's cancel.
+    void
+    setRegistrationAsker(std::function<std::optional<ImportOptions>(const QString& source)> asker)
+    {
+        m_askRegistration = std::move(asker);
     }
 
     DictionaryListView* LVH() const { return m_list; }
@@ -141,6 +149,7 @@ private:
     Dialogs& m_dialogs;
     std::function<QString(const QString&)> m_chooseFile;
     std::function<QString(const QString&)> m_askName;
+    std::function<std::optional<ImportOptions>(const QString&)> m_askRegistration;
 
     DictionaryListView* m_list = nullptr;
     QMenu* m_popupMenu = nullptr;

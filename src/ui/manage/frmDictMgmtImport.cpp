@@ -3,11 +3,13 @@
 
 #include "ui/manage/frmDictMgmt.h"
 
+#include "import/mdictFile.h"
 #include "platform/dialogs.h"
 #include "store/stores.h"
 #include "ui/manage/dictionaryListView.h"
 #include "ui/manage/importJob.h"
 #include "ui/manage/importSource.h"
+#include "ui/manage/registrationDialog.h"
 #include "ui/manage/sheetImportJob.h"
 
 #include <QCloseEvent>
@@ -101,10 +103,26 @@ void TDMForm::btnImportOtherClick()
     name = name.trimmed();
     if (name.isEmpty())
         return;
-    StartImport(source, name);
+    ImportOptions options;
+    ImportFormat format;
+    if (ImportFormatForFile(source, format) && format == ImportFormat::Mdict &&
+        MdictFile::NeedsRegistration(source)) {
+        std::optional<ImportOptions> asked;
+        if (m_askRegistration) {
+            asked = m_askRegistration(source);
+        } else {
+            RegistrationDialog dialog(source, this);
+            if (dialog.exec() == QDialog::Accepted)
+                asked = dialog.options();
+        }
+        if (!asked)
+            return;
+        options = *asked;
+    }
+    StartImport(source, name, options);
 }
 
-bool TDMForm::StartImport(const QString& source, const QString& name)
+bool TDMForm::StartImport(const QString& source, const QString& name, const ImportOptions& options)
 {
     if (importRunning())
         return false;
@@ -113,7 +131,8 @@ bool TDMForm::StartImport(const QString& source, const QString& name)
         m_dialogs.showMessage(MessageKind::Error,
                               u"Không nhận ra định dạng của file \""_s + source +
                                   u"\". Hãy chọn file .ifo (StarDict), .index (dictd), .dsl hoặc "
-                                  u".dsl.dz (DSL), .txt hoặc .tab (mỗi dòng \"từ<TAB>nghĩa\")."_s);
+                                  u".dsl.dz (DSL), .mdx (MDict), .txt hoặc .tab (mỗi dòng "
+                                  u"\"từ<TAB>nghĩa\")."_s);
         return false;
     }
     delete m_job.data();
@@ -123,7 +142,8 @@ bool TDMForm::StartImport(const QString& source, const QString& name)
                            .storeKey = db.key(),
                            .format = format,
                            .name = name,
-                           .source = source},
+                           .source = source,
+                           .options = options},
                           this);
     connect(m_job, &ImportJob::progressed, this, &TDMForm::importProgressShown);
     connect(m_job, &QThread::finished, this, &TDMForm::importDone);

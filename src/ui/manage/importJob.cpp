@@ -16,13 +16,14 @@ ImportJob::~ImportJob()
 
 void ImportJob::work(TNodesDatabase& db)
 {
-    const ImportResult result =
-        ImportDictionary(db, m_request.format, m_request.name, m_request.source,
-                         [this](qint64 done, qint64 total, qint64 entries) {
-                             throwIfCancelled();
-                             emit progressed(done, total, entries);
-                             waitUntilShown();
-                         });
+    const ImportResult result = ImportDictionary(
+        db, m_request.format, m_request.name, m_request.source,
+        [this](qint64 done, qint64 total, qint64 entries) {
+            throwIfCancelled();
+            emit progressed(done, total, entries);
+            waitUntilShown();
+        },
+        m_request.options);
     m_entries = result.entries;
 }
 

@@ -22,6 +22,7 @@ public:
         ImportFormat format = ImportFormat::Tab;
         QString name;   // the new dictionary
         QString source; // the file to read
+        ImportOptions options{};
     };
 
     explicit ImportJob(Request request, QObject* parent = nullptr);

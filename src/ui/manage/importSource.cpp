@@ -21,6 +21,7 @@ constexpr std::array kEndings = {
     SourceEnding{".dsl.dz"_L1, ImportFormat::Dsl},   SourceEnding{".index"_L1, ImportFormat::Dictd},
     SourceEnding{".ifo"_L1, ImportFormat::StarDict}, SourceEnding{".dsl"_L1, ImportFormat::Dsl},
     SourceEnding{".txt"_L1, ImportFormat::Tab},      SourceEnding{".tab"_L1, ImportFormat::Tab},
+    SourceEnding{".mdx"_L1, ImportFormat::Mdict},
 };
 
 const SourceEnding* endingOf(const QString& fileName)
@@ -36,8 +37,8 @@ const SourceEnding* endingOf(const QString& fileName)
 
 QString ImportSourceFilter()
 {
-    return u"Từ điển khác (*.ifo *.index *.dsl *.dsl.dz *.txt *.tab);;"
-           u"StarDict (*.ifo);;dictd (*.index);;DSL (*.dsl *.dsl.dz);;"
+    return u"Từ điển khác (*.ifo *.index *.dsl *.dsl.dz *.mdx *.txt *.tab);;"
+           u"StarDict (*.ifo);;dictd (*.index);;DSL (*.dsl *.dsl.dz);;MDict (*.mdx);;"
            u"Văn bản: từ<TAB>nghĩa (*.txt *.tab)"_s;
 }
 

@@ -10,7 +10,8 @@ namespace mivo {
 QString ImportSourceFilter();
 
 // The format of a source by its file name: ".ifo" StarDict, ".index" dictd,
-// ".dsl"/".dsl.dz" DSL, ".txt"/".tab" tab-separated (case ignored). False
+// ".dsl"/".dsl.dz" DSL, ".mdx" MDict, ".txt"/".tab" tab-separated (case
+// ignored). False
 // for any other name.
 bool ImportFormatForFile(const QString& path, ImportFormat& format);
 

@@ -1,15 +1,19 @@
 #include "fixtureBuilder.h"
 #include "importTestHelpers.h"
+#include "qStringPrinter.h"
 
 #include "import/bodyHtml.h"
 #include "import/importDictionary.h"
 #include "render/bodyMarkup.h"
+#include "render/pageCommand.h"
+#include "store/dictionaryResources.h"
 #include "store/mivoDatabase.h"
 
 #include <gumbo.h>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -344,3 +348,121 @@ TEST(BodyHtmlTest, ImportedTranscriptionsAreStoredEscaped)
     EXPECT_EQ(db.QueryValue(u"SELECT phonetic FROM nodes WHERE title = 'tree'"_s), u"tri:"_s);
     EXPECT_EQ(db.QueryValue(u"SELECT phonetic IS NULL FROM nodes WHERE title = 'sky'"_s), u"1"_s);
 }
+
+namespace {
+
+TEST(BodyHtmlTest, MdictEntryLinksBecomeWordCommandsOfTheirDictionary)
+{
+    auto link = [](const QString& word) -> QString {
+        return u" href=\"javascript:void(0);\" onclick=\""_s +
+               ShowUrlInAttribute(
+                   FormatPageCommand(WordCommand(word, u"Từ điển"_s, WordLoad::FromMemory)), u'"') +
+               u'"';
+    };
+    const struct
+    {
+        QString html;
+        QString expected;
+    } cases[] = {
+        {u"<a href=\"entry://alpha\">a</a>"_s, u"<a"_s + link(u"alpha"_s) + u">a</a>"_s},
+        {u"<a href=\"ENTRY://a%20b%C3%A1#sense2\">x</a>"_s,
+         u"<a"_s + link(u"a bá"_s) + u">x</a>"_s},
+        // Quotes and script in the word stay inside the command's string.
+        {u"<a href=\"entry://x&quot;);alert(1);(&quot;\">x</a>"_s,
+         u"<a"_s + link(u"x\");alert(1);(\""_s) + u">x</a>"_s},
+        {u"<a href=\"entry://#sense2\" class=\"k\">x</a>"_s,
+         u"<a href=\"#sense2\" class=\"k\">x</a>"_s},
+        // A word that cannot travel in a command, or no word: no address.
+        {u"<a href=\"entry://a|b\">x</a>"_s, u"<a>x</a>"_s},
+        {u"<a href=\"entry://\">x</a>"_s, u"<a>x</a>"_s},
+    };
+    for (const auto& c : cases) {
+        const QString out = SanitizeHtml(c.html, u"Từ điển"_s);
+        EXPECT_EQ(out, c.expected) << c.html.toStdString();
+        // The one event attribute is the sanitiser's call with a command
+        // that reads back as the word.
+        EXPECT_FALSE(out.contains(u"alert(1)\""_s)) << out.toStdString();
+    }
+    // Without a dictionary an entry link is an address like any other not allowed.
+    EXPECT_EQ(SanitizeHtml(u"<a href=\"entry://alpha\">a</a>"_s), u"<a>a</a>"_s);
+}
+
+TEST(BodyHtmlTest, MdictPicturesStyleSheetsAndSoundsPointIntoTheDictionary)
+{
+    const QString dict = u"Từ điển"_s;
+    const QString sound =
+        ShowUrlInAttribute(FormatPageCommand(KeywordCommand(PageCommandKind::PlayResource,
+                                                            dict + u"/sounds/a b.mp3"_s)),
+                           u'"');
+    const struct
+    {
+        QString html;
+        QString expected;
+    } cases[] = {
+        {u"<img src=\"Dot.PNG\" alt=\"d\">"_s,
+         u"<img src=\""_s + ResourceUrl(dict, u"dot.png"_s) + u"\" alt=\"d\" />"_s},
+        {u"<img src=\"file://img\\x.jpg\">"_s,
+         u"<img src=\""_s + ResourceUrl(dict, u"img/x.jpg"_s) + u"\" />"_s},
+        // Out of the resources, or somewhere else altogether: no picture.
+        {u"<img src=\"../x.png\">"_s, u"<img />"_s},
+        {u"<img src=\"http://example.com/x.png\">"_s, u"<img />"_s},
+        {u"<img src=\"//example.com/x.png\">"_s, u"<img />"_s},
+        {u"<link rel=\"stylesheet\" type=\"text/css\" href=\"oald.css\">"_s,
+         u"<link rel=\"stylesheet\" href=\""_s + ResourceUrl(dict, u"oald.css"_s) + u"\" />"_s},
+        {u"<link rel=\"stylesheet\" href=\"http://example.com/x.css\">"_s, QString()},
+        {u"<link rel=\"import\" href=\"x.css\">"_s, QString()},
+        {u"<link rel=\"stylesheet\" href=\"x.js\">"_s, QString()},
+        {u"<a href=\"sound://sounds/a%20b.mp3\">♪</a>"_s,
+         u"<a href=\"javascript:void(0);\" onclick=\""_s + sound + u"\">♪</a>"_s},
+        {u"<a href=\"sound://../x.mp3\">♪</a>"_s, u"<a>♪</a>"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SanitizeHtml(c.html, dict), c.expected) << c.html.toStdString();
+    // The picture address names the dictionary and the resource.
+    QString name;
+    QString key;
+    ASSERT_TRUE(ParseResourceUrl(QUrl(ResourceUrl(dict, u"img/x.jpg"_s)), name, key));
+    EXPECT_EQ(name, dict);
+    EXPECT_EQ(key, u"img/x.jpg"_s);
+    // Without a dictionary none of this is written.
+    EXPECT_EQ(SanitizeHtml(u"<link rel=\"stylesheet\" href=\"oald.css\"><a "
+                           u"href=\"sound://a.mp3\">♪</a>"_s),
+              u"<a>♪</a>"_s);
+}
+
+TEST(BodyHtmlTest, DictionaryStyleSheetsStayWithinTheirResources)
+{
+    const struct
+    {
+        QString css;
+        QString expected;
+    } cases[] = {
+        {u"p.x { color: red; }"_s, u"p.x { color: red; }"_s},
+        {u"b { background: url(img/x.png) }"_s, u"b { background: url(\"img/x.png\") }"_s},
+        {u"b { background: URL( 'a b.png' ) }"_s, u"b { background: url(\"a b.png\") }"_s},
+        {u"b { background: url(\"data:image/png;base64,AAAA\") }"_s,
+         u"b { background: url(\"data:image/png;base64,AAAA\") }"_s},
+        {u"b { background: url('http://example.com/x.png') }"_s, u"b { background: url() }"_s},
+        {u"b { background: url(//example.com/x.png) }"_s, u"b { background: url() }"_s},
+        {u"b { background: url(file:///etc/passwd) }"_s, u"b { background: url() }"_s},
+        // An escape inside the address spells a scheme all the same.
+        {u"b { background: url(\"\\68ttp://example.com/\") }"_s, u"b { background: url() }"_s},
+        {u"@import url(other.css); p {}"_s, u" p {}"_s},
+        {u"@IMPORT \"http://example.com/x.css\"; p {}"_s, u" p {}"_s},
+        {u"/* url(http://example.com) */p {}"_s, u"p {}"_s},
+        // Strings keep their escapes unless they hold another address.
+        {u"li:before { content: \"\\2022\" }"_s, u"li:before { content: \"\\2022\" }"_s},
+        {u"b { background-image: image-set(\"http://example.com/a.png\" 1x) }"_s,
+         u"b { background-image: image-set(\"\" 1x) }"_s},
+        // Outside strings an escape could spell url( or @import: escapes go.
+        {u"b { background: u\\72l(http://example.com/) }"_s,
+         u"b { background: u2l(http://example.com/) }"_s},
+        {u"@\\69mport \"x.css\";"_s, u"@9mport \"x.css\";"_s},
+        // Text with a colon is no address.
+        {u"p:before { content: \"Ví dụ: \" }"_s, u"p:before { content: \"Ví dụ: \" }"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SanitizeStyleSheet(c.css), c.expected) << c.css.toStdString();
+}
+
+} // namespace

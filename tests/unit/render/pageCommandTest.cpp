@@ -25,7 +25,7 @@ TEST(PageCommand, EveryKindFormatsAndParsesBack)
         kinds.insert(c.command.kind);
     }
     // The table covers every kind but Unknown.
-    EXPECT_EQ(kinds.size(), std::size_t(K::Excel));
+    EXPECT_EQ(kinds.size(), std::size_t(K::PlayResource));
     EXPECT_FALSE(kinds.contains(K::Unknown));
 }
 
@@ -34,14 +34,14 @@ TEST(PageCommand, KeywordsAreDistinctAndOnlyForKeywordKinds)
     EXPECT_EQ(PageCommandKeyword(K::Word), QString());
     EXPECT_EQ(PageCommandKeyword(K::Unknown), QString());
     std::set<QString> keywords;
-    for (int k = int(K::Play); k <= int(K::Excel); ++k) {
+    for (int k = int(K::Play); k <= int(K::PlayResource); ++k) {
         const QString keyword = PageCommandKeyword(K(k));
         EXPECT_TRUE(keyword.startsWith(u"mivo_"_s)) << k;
         keywords.insert(keyword);
         // The keyword alone reads back as its kind.
         EXPECT_EQ(ParsePageCommand(keyword).kind, K(k)) << keyword.toStdString();
     }
-    EXPECT_EQ(keywords.size(), std::size_t(K::Excel) - std::size_t(K::Play) + 1);
+    EXPECT_EQ(keywords.size(), std::size_t(K::PlayResource) - std::size_t(K::Play) + 1);
     EXPECT_EQ(FormatPageCommand(PageCommand()), QString());
 }
 
