@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace mivo::cli {
@@ -69,7 +71,9 @@ QString CliContext::takeArgument(const QString& what)
     if (m_args.isEmpty())
         throw UsageError(u"Thiếu "_s + what);
     const QString& next = m_args.first();
-    if (!m_literal && next.size() > 1 && next.startsWith(u'-'))
+    // Options hold no blanks: "-- hello there" is a text to speak.
+    const bool blank = std::any_of(next.cbegin(), next.cend(), [](QChar c) { return c.isSpace(); });
+    if (!m_literal && !blank && next.size() > 1 && next.startsWith(u'-'))
         throw UsageError(u"Không có tùy chọn "_s + ShownArgument(next) +
                          u" (một từ bắt đầu bằng \"-\" đặt sau \"--\")"_s);
     return m_args.takeFirst();

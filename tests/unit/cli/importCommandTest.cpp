@@ -185,6 +185,7 @@ TEST_F(ImportCommandTest, AKilledImportsPartGoesAtTheNextStart)
         p.setArguments(QStringList{u"--program-dir"_s, fx.programFolder()} +
                        importArgs(name, source));
         p.start();
+        p.waitForStarted(60000); // Starting is not yet Running
         QElapsedTimer waited;
         waited.start();
         while (partFiles().size() == before.size() && p.state() == QProcess::Running &&
@@ -206,7 +207,8 @@ TEST_F(ImportCommandTest, AKilledImportsPartGoesAtTheNextStart)
 
     QProcess killed;
     const QString left = startImport(killed, u"Killed"_s);
-    ASSERT_FALSE(left.isEmpty()) << "the import ended before it could be killed";
+    ASSERT_FALSE(left.isEmpty()) << "the import ended before it could be killed: "
+                                 << killed.readAllStandardError().toStdString();
     killed.kill();
     ASSERT_TRUE(killed.waitForFinished(60000));
     ASSERT_EQ(partFiles(), QStringList{left});
