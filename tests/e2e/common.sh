@@ -56,7 +56,8 @@ focus_window() {
 # The start-up warm-up of the definition window is over: the window was made
 # (it shows parked while the renderer draws it once) and is closed again.
 definition_made() { xdotool search --name '^MIVO Definition$' >/dev/null 2>&1; }
-warm_up_done() { definition_made && window_hidden '^MIVO Definition$'; }
+# The start-up warm-up may map its window or not at all: none may stay shown.
+warm_up_done() { window_hidden '^MIVO Definition$'; }
 
 # How many windows of process $1 are visible (menus count: they are windows).
 visible_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }

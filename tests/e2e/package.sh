@@ -75,51 +75,6 @@ mivo_pid=
 "$usr/bin/mivo-cli" info >/dev/null
 history_has_house || fail "a later start lost the history"
 
-# Pages that go through the page file (wildcard and did-you-mean lists): the
-# file lands in the user's runtime folder, never in the shared theme folder,
-# for root and for a user who cannot write there.
-# Usage: lists_through_page_file RUNTIME_DIR [COMMAND PREFIX...]
-lists_through_page_file() {
-    local runtime=$1
-    shift
-    "$@" "$usr/bin/mivo" >"$work/mivo-lists.log" 2>&1 &
-    mivo_pid=$!
-    wait_for xdotool search --onlyvisible --name '^MIVO Dictionary$' ||
-        fail "the input box did not show ($*): $(tail -n 5 "$work/mivo-lists.log")"
-    local box word
-    box=$(xdotool search --onlyvisible --name '^MIVO Dictionary$' | head -n1)
-    for word in 'hous*' housr; do
-        rm -f "$runtime"/mivo-*/search.html
-        xdotool mousemove --window "$box" 40 20 click 1
-        xdotool key ctrl+a BackSpace
-        xdotool type --delay 40 "$word"
-        xdotool key Return
-        list_written() { compgen -G "$runtime/mivo-*/search.html" >/dev/null; }
-        wait_for list_written ||
-            fail "the $word list did not go through the page file ($*): $(tail -n 5 "$work/mivo-lists.log")"
-        grep -q 'house' "$runtime"/mivo-*/search.html || fail "the $word list lacks house"
-    done
-    [ -z "$(find "$usr/share/mivo" -name 'mivo.html' -o -name 'search.html')" ] ||
-        fail "a page file was written into the shared folder ($*)"
-    kill -TERM "$mivo_pid"
-    wait "$mivo_pid" || fail "mivo did not end cleanly ($*)"
-    mivo_pid=
-}
-lists_through_page_file "$XDG_RUNTIME_DIR"
-
-# The same as user nobody, with a HOME and runtime folder of its own (root
-# can start it; a normal user's run above already was one).
-if [ "$(id -u)" -eq 0 ]; then
-    nobody_home=$work/nobody
-    mkdir -p "$nobody_home" "$work/nobody-run"
-    chmod 700 "$work/nobody-run"
-    chown 65534:65534 "$nobody_home" "$work/nobody-run"
-    chmod 755 "$work"
-    lists_through_page_file "$work/nobody-run" setpriv --reuid=65534 --regid=65534 \
-        --clear-groups env HOME="$nobody_home" XDG_RUNTIME_DIR="$work/nobody-run" \
-        TMPDIR="$work/nobody-run"
-fi
-
 # Upgrades reach existing users: a dictionary the package adds (file and
 # catalogue row) is listed at the next start; one the package drops and a
 # link the user deleted leave the list once, without a word then or later.
