@@ -185,7 +185,8 @@ TEST_F(ImportCommandTest, AKilledImportsPartGoesAtTheNextStart)
         p.setArguments(QStringList{u"--program-dir"_s, fx.programFolder()} +
                        importArgs(name, source));
         p.start();
-        p.waitForStarted(60000); // Starting is not yet Running
+        // The loop below polls while the process runs; one still starting would end it.
+        p.waitForStarted(60000);
         QElapsedTimer waited;
         waited.start();
         while (partFiles().size() == before.size() && p.state() == QProcess::Running &&
