@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
     }
     RecordingDialogs dialogs;
     Stores stores;
-    if (!stores.OpenStores(dialogs, Stores::Attach::OnDemand))
+    if (!stores.OpenStores(Stores::Attach::OnDemand).ok)
         return 1;
     TSoundPlayer player(stores, nullptr);
 

@@ -208,9 +208,9 @@ int main(int argc, char** argv)
 
     SilentDialogs dialogs;
     Stores stores;
-    if (!stores.OpenStores(dialogs))
+    if (!stores.OpenStores().ok)
         return 1;
-    LookupController controller(stores, dialogs);
+    LookupController controller(stores);
 
     print(u"AVA.dic: "_s + QString::number(QFileInfo(source + u"/dic/AVA.dic"_s).size()) +
           u" bytes, "_s + stores.nodes().QueryValue(u"SELECT count(*) FROM AVA.nodes"_s) +

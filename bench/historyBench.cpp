@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     fx.writeUserFiles();
     mivo::test::RecordingDialogs dialogs;
     auto stores = std::make_unique<Stores>();
-    if (!stores->OpenStores(dialogs)) {
+    if (!stores->OpenStores().ok) {
         std::fprintf(stderr, "the generated program folder did not open\n");
         return 1;
     }

@@ -119,7 +119,7 @@ void BM_AddHistory(benchmark::State& state)
     rec.result = u"có"_s;
     rec.learned = u"chưa"_s;
     for (auto _ : state) {
-        const qint64 id = g_stores->histories().AddHistory(rec, g_dialogs);
+        const qint64 id = g_stores->histories().AddHistory(rec).id;
         if (id == 0)
             state.SkipWithError("not recorded");
         benchmark::DoNotOptimize(id);
@@ -133,7 +133,7 @@ void BM_OpenAllStores(benchmark::State& state)
 {
     for (auto _ : state) {
         Stores stores;
-        if (!stores.OpenStores(g_dialogs))
+        if (!stores.OpenStores().ok)
             state.SkipWithError("the stores did not open");
         benchmark::DoNotOptimize(stores.nodes().isOpen());
         stores.CloseStores();
@@ -173,14 +173,14 @@ int main(int argc, char** argv)
     }
     g_data = EnsureBenchData(dir);
     g_stores = std::make_unique<Stores>();
-    if (!g_stores->OpenStores(g_dialogs))
+    if (!g_stores->OpenStores().ok)
         return 1;
     // Two history rows so that going back has somewhere to go.
     THistoryRec rec;
     rec.title = u"station"_s;
     rec.dic_name = u"AVA"_s;
-    g_stores->histories().AddHistory(rec, g_dialogs);
-    g_stores->histories().AddHistory(rec, g_dialogs);
+    g_stores->histories().AddHistory(rec);
+    g_stores->histories().AddHistory(rec);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

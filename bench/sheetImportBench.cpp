@@ -73,7 +73,7 @@ void runFormat(const QString& format)
     }
     test::RecordingDialogs dialogs;
     Stores stores;
-    if (!stores.OpenStores(dialogs)) {
+    if (!stores.OpenStores().ok) {
         std::printf("%s: stores not opened\n", qPrintable(format));
         return;
     }

@@ -21,6 +21,8 @@
 #include "store/stores.h"
 #include "ui/definition/resourceSchemeHandler.h"
 #include "ui/main/frmMain.h"
+#include "ui/manage/addDictionaryPrompt.h"
+#include "ui/noticePresenter.h"
 #include "ui/widgetDialogs.h"
 #include "webEngineSandbox.h"
 
@@ -54,9 +56,11 @@ int addDictionaryAndEnd(const QString& path)
     mivo::WidgetDialogs dialogs;
     mivo::Stores stores;
     try {
-        if (!stores.OpenStores(dialogs))
+        const mivo::OpenReport opened = stores.OpenStores();
+        mivo::ShowNotices(dialogs, opened.notices);
+        if (!opened.ok)
             return 1;
-        const bool added = mivo::AddDictionaryFile(stores.nodes(), path, dialogs);
+        const bool added = mivo::AddDictionaryWithQuestion(stores.nodes(), path, dialogs);
         stores.CloseStores();
         QMessageBox box(QMessageBox::Information, u"Mivo Dictionary Management"_s,
                         added ? u"Đã thêm từ điển từ file .dic của Mivo."_s
@@ -124,7 +128,9 @@ int main(int argc, char* argv[])
     mivo::Stores stores;
     mivo::settings::LoadDisplaySettings();
     try {
-        if (!stores.OpenStores(dialogs))
+        const mivo::OpenReport opened = stores.OpenStores();
+        mivo::ShowNotices(dialogs, opened.notices);
+        if (!opened.ok)
             return 1;
     } catch (const mivo::StoreError& e) {
         dialogs.showMessage(mivo::MessageKind::Error, mivo::ReportError(e));
@@ -149,7 +155,9 @@ int main(int argc, char* argv[])
         QObject::connect(&termination, &mivo::TerminationSignals::terminationRequested, &form,
                          &QWidget::close);
         app.setErrorHandler([&stores, &dialogs](const QString& message) {
-            mivo::ProcessError(message, stores.nodes(), dialogs);
+            if (mivo::ErrorWantsReport(message, stores.nodes()) &&
+                dialogs.askYesNo(mivo::MessageKind::Plain, mivo::ErrorReportText(message)))
+                mivo::IgnoreErrorAt(message, stores.nodes());
         });
         form.setPronunciation(&player);
         form.setVoices(voices);

@@ -1,5 +1,7 @@
 #include "cli/cliContext.h"
 
+#include "dispatch/noticeText.h"
+
 #include <cstdio>
 
 #include <algorithm>
@@ -94,18 +96,34 @@ QString CliContext::chosenDictionary()
         name = nodes.CurrentDictionary();
     if (name.isEmpty())
         name = automatic;
-    if (name != automatic)
+    if (name != automatic) {
         nodes.EnsureAttached(name);
+        tell(nodes.TakeNotices());
+    }
     if (name != automatic && !nodes.IsAttached(name))
         throw UsageError(u"Không có từ điển \""_s + name + u"\" (hoặc từ điển đang ẩn)."_s);
     return name;
+}
+
+void CliContext::tell(const Notices& notices)
+{
+    for (const Notice& notice : notices)
+        m_dialogs.showMessage(NoticeSeverity(notice), NoticeText(notice));
+}
+
+void CliContext::tellPending()
+{
+    if (m_stores)
+        tell(m_stores->nodes().TakeNotices());
 }
 
 Stores& CliContext::stores(Stores::Attach attach)
 {
     if (!m_stores) {
         auto stores = std::make_unique<Stores>();
-        if (!stores->OpenStores(m_dialogs, attach))
+        const OpenReport opened = stores->OpenStores(attach);
+        tell(opened.notices);
+        if (!opened.ok)
             throw MivoError(u"Không mở được dữ liệu của chương trình."_s,
                             u"The stores could not be opened (see the messages above)"_s);
         m_stores = std::move(stores);

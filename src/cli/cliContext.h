@@ -35,6 +35,10 @@ public:
     QTextStream& out() { return m_out; }
     QTextStream& err() { return m_err; }
     Dialogs& dialogs() { return m_dialogs; }
+    // What the stores reported, on standard error.
+    void tell(const Notices& notices);
+    // What attaching dictionaries on demand found during the command.
+    void tellPending();
 
     // Options are looked for before a "--" only.
     // Removes "--name VALUE" from the arguments and returns VALUE (or

@@ -88,7 +88,7 @@ int runLookup(CliContext& ctx)
         throw UsageError(u"Từ cần tra trống."_s);
     // The input box's lookup, without the history row; a word found nowhere
     // ends there (no lists, no not-found page).
-    LookupController lookup(ctx.stores(), ctx.dialogs());
+    LookupController lookup(ctx.stores());
     lookup.setSelectedDictionary(dict);
     const LookupOutcome r = lookup.Lookup(
         {.text = typed, .dictionary = dict, .recordHistory = false, .quickCommand = true});

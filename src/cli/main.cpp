@@ -86,13 +86,16 @@ int main(int argc, char* argv[])
             printCommandUsage(ctx.out(), command);
             return 0;
         }
-        return command.run(ctx);
+        const int rc = command.run(ctx);
+        ctx.tellPending();
+        return rc;
     } catch (const UsageError& e) {
         // One line: the whole usage would bury the message.
         ctx.err() << e.message() << " (xem: mivo-cli --help)" << Qt::endl;
         return 2;
     } catch (const std::exception& e) {
         // The user's sentence here, SQLite's and the settings' own text in Mivo.log.
+        ctx.tellPending();
         ctx.err() << ReportError(e) << Qt::endl;
     }
     return 3;

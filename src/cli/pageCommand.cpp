@@ -41,8 +41,8 @@ int runPage(CliContext& ctx)
     page.learnedTotal = LearnedCount(nodes);
 
     // The input box's lookup, without the history row.
-    LookupController lookup(ctx.stores(), ctx.dialogs());
-    lookup.dispatcher().setVendor(page.vendor);
+    LookupController lookup(ctx.stores());
+    lookup.setVendor(page.vendor);
     lookup.setSelectedDictionary(dict);
     const LookupOutcome result =
         lookup.Lookup({.text = typed, .dictionary = dict, .recordHistory = false});

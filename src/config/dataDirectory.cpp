@@ -5,7 +5,6 @@
 #include "config/log.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
-#include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,17 +101,16 @@ void ResetDataDirectory()
     heldDirectory().reset();
 }
 
-StartupPaths CheckDataDirectoryAtStartup(Dialogs& dialogs)
+StartupPaths CheckDataDirectoryAtStartup()
 {
     StartupPaths paths;
     const QString program = ProgramFolder();
 
     paths.mainStoreFile = GetDataDirectory() + u"dic/mivo.dic"_s;
     if (!QFileInfo::exists(paths.mainStoreFile)) {
-        dialogs.showMessage(MessageKind::Error,
-                            u"Không tìm thấy file "_s + paths.mainStoreFile + u"!"_s + u"\n\r"_s +
-                                u"Vui lòng kiểm tra lại thư mục lưu dữ liệu: "_s +
-                                settings::DataDir());
+        paths.notices.append({.kind = NoticeKind::MainStoreMissing,
+                              .subject = paths.mainStoreFile,
+                              .detail = settings::DataDir()});
         try {
             SetDataDirectory(program);
         } catch (const SettingsWriteError& error) {
@@ -131,8 +129,7 @@ StartupPaths CheckDataDirectoryAtStartup(Dialogs& dialogs)
         if (QFileInfo::exists(olderHistory)) {
             ShellCopyFile(olderHistory, paths.historyFile, true);
         } else if (SameFolder(dataDirectory, program)) {
-            dialogs.showMessage(MessageKind::Error,
-                                u"Không tìm thấy file history.dat!\n\rVui lòng cài lại Mivo."_s);
+            paths.notices.append({.kind = NoticeKind::HistoryMissing});
             return paths;
         } else {
             CopyIfAbsent(program + u"dic/history.dat"_s, paths.historyFile);
@@ -142,12 +139,11 @@ StartupPaths CheckDataDirectoryAtStartup(Dialogs& dialogs)
     return paths;
 }
 
-MoveDataOutcome MoveDataDirectory(Dialogs& dialogs, const QStringList& dicFiles,
+MoveDataOutcome MoveDataDirectory(const QString& chosen, const QStringList& dicFiles,
                                   const std::function<void()>& reopenStores,
                                   const DataFileCopy& copyFile)
 {
     MoveDataOutcome outcome;
-    const QString chosen = dialogs.chooseFolder(u"Select directory:"_s);
     if (chosen.isEmpty())
         return outcome;
 
@@ -160,28 +156,21 @@ MoveDataOutcome MoveDataDirectory(Dialogs& dialogs, const QStringList& dicFiles,
     const QString oldReal = realFolder(old);
     const QString newReal = realFolder(DataDirectoryFor(chosen));
     if (newReal == oldReal) {
-        dialogs.showStatus(u"Dữ liệu đang được lưu ở thư mục này rồi: "_s + chosen,
-                           StatusTone::Warning);
+        outcome.notice = Notice{.kind = NoticeKind::DataFolderUnchanged, .subject = chosen};
         return outcome;
     }
     // Inside the current data folder a synchronised copy would hold itself.
     if (newReal.startsWith(oldReal) && !SameFolder(chosen, ProgramFolder())) {
-        dialogs.showMessage(MessageKind::Warning,
-                            u"Không thể lưu dữ liệu vào một thư mục con của thư mục dữ liệu "
-                            u"hiện tại ("_s +
-                                old + u").\nVui lòng chọn thư mục khác."_s);
+        outcome.notice = Notice{.kind = NoticeKind::DataFolderInsideCurrent, .subject = old};
         return outcome;
     }
 
     if (!SameFolder(chosen, ProgramFolder())) {
-        const QString refusal = u"\nDữ liệu vẫn được lưu ở: "_s + old;
         if (!QDir().mkpath(target) || !QFileInfo(target).isWritable()) {
-            dialogs.showMessage(MessageKind::Error,
-                                u"Không thể tạo thư mục "_s + target +
-                                    u".\nVui lòng chọn thư mục có quyền ghi."_s + refusal);
+            outcome.notice =
+                Notice{.kind = NoticeKind::DataFolderNotCreated, .subject = target, .detail = old};
             return outcome;
         }
-        dialogs.showStatus(u"Đang chuyển dữ liệu. Vui lòng đợi..."_s, StatusTone::Notice);
         QStringList relatives = dicFiles;
         relatives << u"dic/mivo.dic"_s << u"dic/history.dat"_s << u"dic/Vocabulary.dat"_s
                   << u"dic/Learned.dat"_s;
@@ -198,12 +187,10 @@ MoveDataOutcome MoveDataDirectory(Dialogs& dialogs, const QStringList& dicFiles,
                 for (const QString& done : std::as_const(copied))
                     QFile::remove(done);
                 WriteLog(u"Data folder move: cannot copy "_s + from + u" to "_s + to);
-                dialogs.showMessage(MessageKind::Error,
-                                    u"Không thể chép "_s + fileName(relative) + u" sang "_s +
-                                        target +
-                                        u" (ổ đĩa đầy hoặc không có quyền ghi).\n"
-                                        u"Không có tệp nào bị mất."_s +
-                                        refusal);
+                outcome.notice = Notice{.kind = NoticeKind::DataFileNotCopied,
+                                        .subject = fileName(relative),
+                                        .detail = target,
+                                        .extra = old};
                 return outcome;
             }
             copied << to;
@@ -217,10 +204,9 @@ MoveDataOutcome MoveDataDirectory(Dialogs& dialogs, const QStringList& dicFiles,
     try {
         reopenStores();
         outcome.reopened = true;
-        dialogs.showStatus(u"Dữ liệu đã được chuyển đến: \n\r"_s + chosen, StatusTone::Success);
+        outcome.notice = Notice{.kind = NoticeKind::DataMoved, .subject = chosen};
     } catch (...) {
-        dialogs.askOkCancel(MessageKind::Information,
-                            u"Please restart Mivo for the changes to take effect!"_s);
+        outcome.notice = Notice{.kind = NoticeKind::RestartNeeded};
     }
     return outcome;
 }

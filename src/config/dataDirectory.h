@@ -1,13 +1,14 @@
 #pragma once
 
+#include "config/notice.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace mivo {
-
-class Dialogs;
 
 // The folder that holds dic/ with the dictionaries and the user's data files,
 // ending with '/'. Computed from the DataDir setting on first use and held.
@@ -33,19 +34,21 @@ struct StartupPaths
     bool ok = false;       // false: the program must stop
     QString mainStoreFile; // dic/mivo.dic to open
     QString historyFile;   // dic/history.dat to open
+    Notices notices{};     // what the user should hear of
 };
 
 // The start-up checks on the data directory, run before any store opens. A
-// missing dic/mivo.dic falls back to the program folder (with a message); a
+// missing dic/mivo.dic falls back to the program folder (with a notice); a
 // missing history is copied in from the program folder. ok is false only when
-// the program folder itself has no history to offer (after the message).
-StartupPaths CheckDataDirectoryAtStartup(Dialogs& dialogs);
+// the program folder itself has no history to offer (with a notice).
+StartupPaths CheckDataDirectoryAtStartup();
 
 struct MoveDataOutcome
 {
     bool moved = false;    // false when the user cancelled, or the move was refused or failed
     QString chosenFolder;  // what the data-folder field shows afterwards; empty: unchanged
     bool reopened = false; // the stores reopened on the new folder
+    std::optional<Notice> notice{}; // why it was refused, or how it ended
 };
 
 // Copies one file; false when the copy did not complete (nothing is left at
@@ -53,16 +56,17 @@ struct MoveDataOutcome
 // and renames only a complete copy.
 using DataFileCopy = std::function<bool(const QString& from, const QString& to)>;
 
-// The data-folder move of the preferences window. dicFiles are the scanned
+// The data-folder move of the preferences window to the folder the user chose
+// (empty: cancelled, nothing happens). dicFiles are the scanned
 // catalogue files ("dic/NAME.dic"); reopenStores closes and reopens the stores
 // on the new data directory and throws on failure, which ends in the restart
 // message. Files are copied, never moved, and never over an existing file.
-// The move is refused, with a message and nothing changed, when the new data
+// The move is refused, with a notice and nothing changed, when the new data
 // directory is the current one or lies inside it, when its folder cannot be
 // created, or when any copy fails (the copies made by this attempt are
 // removed again); DataDir changes only once every file is in place.
 // Throws SettingsWriteError when DataDir cannot be written.
-MoveDataOutcome MoveDataDirectory(Dialogs& dialogs, const QStringList& dicFiles,
+MoveDataOutcome MoveDataDirectory(const QString& chosen, const QStringList& dicFiles,
                                   const std::function<void()>& reopenStores,
                                   const DataFileCopy& copyFile = {});
 

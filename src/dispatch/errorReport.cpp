@@ -1,7 +1,6 @@
 #include "dispatch/errorReport.h"
 
 #include "config/log.h"
-#include "platform/dialogs.h"
 #include "store/maintenance.h"
 #include "store/nodesDatabase.h"
 
@@ -35,21 +34,23 @@ QString ErrorReportText(const QString& message)
            u"\n\r"_s + u"Nếu lỗi không nghiêm trọng, bạn có thể chọn Yes để bỏ qua."_s;
 }
 
-void ProcessError(const QString& message, TNodesDatabase& db, Dialogs& dialogs)
+bool ErrorWantsReport(const QString& message, TNodesDatabase& db)
 {
     try {
         WriteLog(message);
-        const QString location = ErrorLocation(message);
-        try {
-            if (IsErrorIgnored(db, location))
-                return;
-        } catch (const std::exception&) {
-            // An unreadable store still lets the user see the error.
-        }
-        if (dialogs.askYesNo(MessageKind::Plain, ErrorReportText(message)))
-            IgnoreError(db, location);
+        return !IsErrorIgnored(db, ErrorLocation(message));
     } catch (...) {
-        // The last handler must not fail in turn.
+        // An unreadable store still lets the user see the error.
+        return true;
+    }
+}
+
+void IgnoreErrorAt(const QString& message, TNodesDatabase& db)
+{
+    try {
+        IgnoreError(db, ErrorLocation(message));
+    } catch (...) {
+        // The last handler must not fail in turn; the question comes again.
     }
 }
 

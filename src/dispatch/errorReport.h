@@ -4,7 +4,6 @@
 
 namespace mivo {
 
-class Dialogs;
 class TNodesDatabase;
 
 // The place an error message names: the text between "at address" and "in
@@ -14,8 +13,13 @@ QString ErrorLocation(const QString& message);
 // The question shown for an error that reached the program's last handler.
 QString ErrorReportText(const QString& message);
 
-// Shows message once per location unless the user chose to ignore that
-// location; "Yes" stores the choice in the dictionary store. Never throws.
-void ProcessError(const QString& message, TNodesDatabase& db, Dialogs& dialogs);
+// Logs an error that reached the program's last handler; true unless the user
+// chose to ignore its location, so that the caller asks ErrorReportText.
+// Never throws.
+bool ErrorWantsReport(const QString& message, TNodesDatabase& db);
+
+// The answer "Yes" to that question: errors at message's location stay
+// silent from now on, in later runs too. Never throws.
+void IgnoreErrorAt(const QString& message, TNodesDatabase& db);
 
 } // namespace mivo

@@ -6,8 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace mivo {
 
-LookupController::LookupController(Stores& stores, Dialogs& dialogs)
-    : m_stores(stores), m_dispatcher(stores, dialogs)
+LookupController::LookupController(Stores& stores) : m_stores(stores), m_dispatcher(stores)
 {
     m_selected = m_stores.nodes().currentDictionaryHeld();
 }

@@ -7,7 +7,6 @@
 
 namespace mivo {
 
-class Dialogs;
 class Stores;
 
 // The one way into a lookup for every window and front end: a request in, a
@@ -18,7 +17,7 @@ class Stores;
 class LookupController
 {
 public:
-    LookupController(Stores& stores, Dialogs& dialogs);
+    explicit LookupController(Stores& stores);
 
     // Runs the lookup. After it, also when it throws, the selected dictionary
     // is the configured one again (a one-off "word|dictionary" choice or a
@@ -48,7 +47,18 @@ public:
     QString wordInProgress() const { return m_wordInProgress; }
     void setWordInProgress(const QString& text) { m_wordInProgress = text; }
 
-    TLookupDispatcher& dispatcher() { return m_dispatcher; }
+    // Writes a deferred history row (LookupRequest::deferHistory) once the
+    // page is on its way; see TLookupDispatcher::RecordHistory.
+    void RecordHistory(LookupOutcome& r) { m_dispatcher.RecordHistory(r); }
+    // The translation site's page for text (TLookupDispatcher).
+    QString TranslationPageAddress(const QString& text) const
+    {
+        return m_dispatcher.TranslationPageAddress(text);
+    }
+    // The vendor addresses the outcomes name (the terminal's --vendor).
+    void setVendor(const VendorService& vendor) { m_dispatcher.setVendor(vendor); }
+    // The sites the directives open (read from the settings at construction).
+    void setHosts(const WebHosts& hosts) { m_dispatcher.setHosts(hosts); }
 
 private:
     Stores& m_stores;

@@ -25,9 +25,8 @@ const QString kGrammar = u"grammar"_s;
 
 } // namespace
 
-TLookupDispatcher::TLookupDispatcher(Stores& stores, Dialogs& dialogs)
-    : m_stores(stores), m_dialogs(dialogs), m_vendor(VendorService::FromSettings()),
-      m_hosts(WebHosts::FromSettings())
+TLookupDispatcher::TLookupDispatcher(Stores& stores)
+    : m_stores(stores), m_vendor(VendorService::FromSettings()), m_hosts(WebHosts::FromSettings())
 {
 }
 
@@ -183,7 +182,9 @@ void TLookupDispatcher::RecordHistory(LookupOutcome& r)
 {
     if (!std::exchange(r.historyPending, false))
         return;
-    r.historyId = m_stores.histories().AddHistory(r.history, m_dialogs);
+    const HistoryWrite write = m_stores.histories().AddHistory(r.history);
+    r.historyId = write.id;
+    r.notices += write.notices;
 }
 
 bool TLookupDispatcher::fallBack(Run& run)

@@ -11,7 +11,6 @@
 // decides and returns a plain outcome; the windows show it.
 namespace mivo {
 
-class Dialogs;
 class Stores;
 
 // The decisions of one lookup, without program-wide state: what a request
@@ -20,14 +19,15 @@ class Stores;
 class TLookupDispatcher
 {
 public:
-    TLookupDispatcher(Stores& stores, Dialogs& dialogs);
+    explicit TLookupDispatcher(Stores& stores);
 
     // The lookup of request.text in request.dictionary (which must be set).
     // selected: the program's selected dictionary, which the near-match lists
     // and the not-found page name. Throws StoreError when a store fails.
     LookupOutcome SearchWord(const LookupRequest& request, const QString& selected);
     // Writes the history row of r when it is due (historyPending) and sets
-    // historyId; a failed write is reported by the history store, never thrown.
+    // historyId; what the history store has to tell (a renewed file, a failed
+    // write) goes to r.notices, never thrown.
     void RecordHistory(LookupOutcome& r);
 
     void setVendor(const VendorService& vendor) { m_vendor = vendor; }
@@ -50,7 +50,6 @@ private:
     void complete(Run& run);
 
     Stores& m_stores;
-    Dialogs& m_dialogs;
     VendorService m_vendor;
     WebHosts m_hosts;
 };

@@ -68,6 +68,7 @@ struct LookupOutcome
     THistoryRec history{};       // the history row of this lookup (written when historyId > 0)
     qint64 historyId = 0;
     bool historyPending = false; // deferHistory: the row is due (RecordHistory)
+    Notices notices{};           // what the stores had to tell (the history file)
 
     bool isList() const { return kind == OutcomeKind::ListPage; }
     // The typed word when the entry shown is its base form's ("houses" above

@@ -7,8 +7,6 @@
 
 namespace mivo {
 
-class Dialogs;
-
 // Everything a definition window knows that its pages show, copied into one
 // plain value so that composing a page needs no window. Whatever can be read
 // from the stores (learned state, which dictionaries hold a word, word
@@ -37,10 +35,6 @@ struct PageContext
     // Audio and drill state the window owns.
     qint64 lastPlaybackLength = 0; // milliseconds of the last playback; 0 when none played
     bool inDrillProgram = false;   // the headword is already in the drill program
-
-    // Where a store failure while building the dictionary tabs is reported;
-    // nullptr: not reported (the tab is left out either way).
-    Dialogs* dialogs = nullptr;
 
     // Fills the settings above, the vendor addresses and the theme folder from
     // Mivo.ini and the program folder. The window state stays as it is.

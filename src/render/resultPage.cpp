@@ -1,7 +1,6 @@
 #include "render/resultPage.h"
 
 #include "net/vendorService.h"
-#include "platform/dialogs.h"
 #include "render/bodyMarkup.h"
 #include "render/escape.h"
 #include "render/fallbackPages.h"
@@ -342,8 +341,8 @@ QString BuildDictionaryTabs(TNodesDatabase& db, const PageContext& ctx, const QS
             if (!HasHeadword(db, word, d.name))
                 continue;
         } catch (const StoreError& error) {
-            if (ctx.dialogs)
-                ctx.dialogs->showMessage(MessageKind::Error, ReportError(error));
+            // One dictionary that cannot be read loses its tab, not the page.
+            ReportError(error);
             continue;
         }
         const QString command = FormatPageCommand(WordCommand(word, d.name, WordLoad::FromMemory),

@@ -1,7 +1,6 @@
 #include "store/historiesDatabase.h"
 
 #include "config/log.h"
-#include "platform/dialogs.h"
 #include "platform/userName.h"
 #include "store/dictPaths.h"
 #include "store/lookup.h"
@@ -59,7 +58,7 @@ QString asidePath(const QString& path)
 
 } // namespace
 
-bool THistoriesDatabase::RenewIfUnreadable(Dialogs& dialogs, bool onBadge)
+bool THistoriesDatabase::RenewIfUnreadable(Notices& notices)
 {
     try {
         QueryValue(kMaxIdQuery);
@@ -70,10 +69,10 @@ bool THistoriesDatabase::RenewIfUnreadable(Dialogs& dialogs, bool onBadge)
         if (!unreadableFile(e, fileName()))
             return false;
     }
-    return renewFile(dialogs, onBadge);
+    return renewFile(notices);
 }
 
-bool THistoriesDatabase::renewFile(Dialogs& dialogs, bool onBadge)
+bool THistoriesDatabase::renewFile(Notices& notices)
 {
     const QString path = fileName();
     QString aside;
@@ -120,58 +119,48 @@ bool THistoriesDatabase::renewFile(Dialogs& dialogs, bool onBadge)
         QFile::remove(path);
         QFile::rename(aside, path);
     }
-    QString text;
-    if (!renewed)
-        text = u"Không tạo được tệp lịch sử tra từ mới (history.dat). Lịch sử tra từ sẽ "
-               u"không được ghi; chi tiết trong Mivo.log."_s;
-    else if (aside.isEmpty())
-        text = u"Không tìm thấy tệp lịch sử tra từ (history.dat). Mivo đã tạo tệp mới."_s;
-    else
-        text = u"Tệp lịch sử tra từ (history.dat) bị hỏng hoặc không đọc được. Mivo đã đổi tên "
-               u"nó thành "_s +
-               QFileInfo(aside).fileName() + u" (không xóa) và dùng một tệp lịch sử mới."_s;
     if (renewed)
         WriteLog(u"History file renewed: "_s + path +
                  (aside.isEmpty() ? QString() : u", old file "_s + aside));
-    if (onBadge)
-        dialogs.showStatus(text, renewed ? StatusTone::Warning : StatusTone::Error);
+    if (!renewed)
+        notices.append({.kind = NoticeKind::HistoryNotRenewed});
+    else if (aside.isEmpty())
+        notices.append({.kind = NoticeKind::HistoryCreated});
     else
-        dialogs.showMessage(renewed ? MessageKind::Warning : MessageKind::Error, text);
+        notices.append(
+            {.kind = NoticeKind::HistoryRenewed, .subject = QFileInfo(aside).fileName()});
     if (!renewed)
         m_writeFailureReported = true;
     return renewed;
 }
 
-void THistoriesDatabase::reportWriteFailure(Dialogs& dialogs, const StoreError& error)
+void THistoriesDatabase::reportWriteFailure(Notices& notices, const StoreError& error)
 {
     WriteLog(u"History row not written ("_s + fileName() + u"): "_s + error.message());
     if (m_writeFailureReported)
         return;
     m_writeFailureReported = true;
-    QString reason;
-    if (error.code() == 8) // SQLITE_READONLY
-        reason = u" (thư mục dữ liệu chỉ cho đọc)"_s;
-    else if (error.code() == 13) // SQLITE_FULL
-        reason = u" (đĩa đã đầy)"_s;
-    dialogs.showStatus(u"Không ghi được lịch sử tra từ"_s + reason +
-                           u". Tra từ vẫn dùng bình thường; chi tiết trong Mivo.log."_s,
-                       StatusTone::Error);
+    notices.append({.kind = NoticeKind::HistoryNotWritten, .number = error.code()});
 }
 
-qint64 THistoriesDatabase::AddHistory(const THistoryRec& rec, Dialogs& dialogs)
+HistoryWrite THistoriesDatabase::AddHistory(const THistoryRec& rec)
 {
     // Exhaustive searches and grammar pages are not words to come back to.
     if (rec.title.contains(u":v"_s) || rec.dic_name == u"grammar"_s)
-        return 0;
-    return insertRow(rec, dialogs);
+        return {};
+    HistoryWrite write;
+    write.id = insertRow(rec, write.notices);
+    return write;
 }
 
-qint64 THistoriesDatabase::AddGrammarHistory(const THistoryRec& rec, Dialogs& dialogs)
+HistoryWrite THistoriesDatabase::AddGrammarHistory(const THistoryRec& rec)
 {
-    return insertRow(rec, dialogs);
+    HistoryWrite write;
+    write.id = insertRow(rec, write.notices);
+    return write;
 }
 
-qint64 THistoriesDatabase::insertRow(const THistoryRec& rec, Dialogs& dialogs)
+qint64 THistoriesDatabase::insertRow(const THistoryRec& rec, Notices& notices)
 {
     QString maxId;
     try {
@@ -180,16 +169,16 @@ qint64 THistoriesDatabase::insertRow(const THistoryRec& rec, Dialogs& dialogs)
         Close();
         // After a reported failure the file is not renamed again at every lookup.
         const bool renewed =
-            !m_writeFailureReported && unreadableFile(e, fileName()) && renewFile(dialogs, true);
+            !m_writeFailureReported && unreadableFile(e, fileName()) && renewFile(notices);
         if (!renewed) {
-            reportWriteFailure(dialogs, e);
+            reportWriteFailure(notices, e);
             return 0;
         }
         try {
             maxId = QueryValue(kMaxIdQuery);
         } catch (const StoreError& again) {
             Close();
-            reportWriteFailure(dialogs, again);
+            reportWriteFailure(notices, again);
             return 0;
         }
     }
@@ -209,7 +198,7 @@ qint64 THistoriesDatabase::insertRow(const THistoryRec& rec, Dialogs& dialogs)
         st.step();
     } catch (const StoreError& e) {
         Close();
-        reportWriteFailure(dialogs, e);
+        reportWriteFailure(notices, e);
         return 0;
     }
     // Closing after each insertion lets another program (or a synchronised

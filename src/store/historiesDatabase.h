@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/notice.h"
 #include "store/mivoDatabase.h"
 
 #include <QList>
@@ -8,7 +9,6 @@
 
 namespace mivo {
 
-class Dialogs;
 class TNodesDatabase;
 struct TNodeRec;
 
@@ -26,6 +26,14 @@ struct THistoryRec
     QString user{};
 };
 
+// What writing a history row gave: the row's id (0 when nothing was written)
+// and what the user should hear of (a renewed file, a failed write).
+struct HistoryWrite
+{
+    qint64 id = 0;
+    Notices notices{};
+};
+
 // The history store: a connection on dic/history.dat (table histories). It is
 // closed after every insertion and reopened by the next statement (cheaply:
 // the file's derived key is known after the first open, see DerivedKeyCache).
@@ -36,22 +44,22 @@ public:
     // the history position. Exhaustive-search requests (title holding ":v") and
     // grammar pages are not recorded: 0. Never throws: a history file that
     // cannot be read is renewed first (RenewIfUnreadable); a row that cannot be
-    // written (read-only folder, full disk) gives 0, goes to the log, and is
-    // reported once on the status badge until a row is written again. The
-    // store is closed after the insert.
-    qint64 AddHistory(const THistoryRec& rec, Dialogs& dialogs);
+    // written (read-only folder, full disk) gives 0, goes to the log, and
+    // comes with a notice once until a row is written again. The store is
+    // closed after the insert.
+    HistoryWrite AddHistory(const THistoryRec& rec);
     // AddHistory for a unit the grammar reader showed: recorded whatever its
     // dictionary, so the units read show in the history browser.
-    qint64 AddGrammarHistory(const THistoryRec& rec, Dialogs& dialogs);
+    HistoryWrite AddGrammarHistory(const THistoryRec& rec);
 
     // A missing, empty or unreadable (damaged, keyed otherwise) history file is
     // renamed to history.dat.damaged-<time> (never deleted) and replaced by the
-    // pristine one of the program folder, or a new empty one; the user is told
-    // through dialogs (a box, or the status badge when onBadge). When no new
-    // file can be written (a full disk) the old one is put back. True when the
-    // store reads now; false, without a message, when it cannot be read for
-    // other reasons (busy) or cannot be set aside (read-only folder).
-    bool RenewIfUnreadable(Dialogs& dialogs, bool onBadge = false);
+    // pristine one of the program folder, or a new empty one; notices says
+    // which. When no new file can be written (a full disk) the old one is put
+    // back. True when the store reads now; false, without a notice, when it
+    // cannot be read for other reasons (busy) or cannot be set aside
+    // (read-only folder).
+    bool RenewIfUnreadable(Notices& notices);
 
     // Up to five random not-learned rows as title + "|" + note.
     QStringList RandomUnlearned();
@@ -87,9 +95,9 @@ public:
     void setHistoryPosition(qint64 position) { m_position = position; }
 
 private:
-    bool renewFile(Dialogs& dialogs, bool onBadge);
-    void reportWriteFailure(Dialogs& dialogs, const StoreError& error);
-    qint64 insertRow(const THistoryRec& rec, Dialogs& dialogs);
+    bool renewFile(Notices& notices);
+    void reportWriteFailure(Notices& notices, const StoreError& error);
+    qint64 insertRow(const THistoryRec& rec, Notices& notices);
     void lookUpRow(TNodesDatabase& nodes, const QString& title, const QString& dicName,
                    TNodeRec& entry);
 

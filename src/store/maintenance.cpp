@@ -1,6 +1,5 @@
 #include "store/maintenance.h"
 
-#include "platform/dialogs.h"
 #include "store/catalogue.h"
 #include "store/dictPaths.h"
 #include "store/nodesDatabase.h"
@@ -191,21 +190,17 @@ bool IsHidden(TNodesDatabase& db, const QString& name)
     return db.QueryValue(u"SELECT visible FROM dicts where name=?"_s, {name}) != u"1"_s;
 }
 
-bool DeleteDictionary(TNodesDatabase& db, const QString& name, Dialogs& dialogs)
+DictionaryChange DeleteDictionary(TNodesDatabase& db, const QString& name)
 {
-    if (!db.IsRemovable(name)) {
-        dialogs.showMessage(
-            MessageKind::Plain,
-            u"Xóa từ điển \""_s + name +
-                u"\" sẽ làm MIVOdic hoạt động sai. Bạn không thể xóa từ điển này!"_s);
-        return false;
-    }
+    if (!db.IsRemovable(name))
+        return DictionaryChange::Refused(
+            {.kind = NoticeKind::DictionaryNotRemovable, .subject = name});
 
     const QString deleteRow = u"DELETE FROM dicts WHERE name=?"_s;
     const QString path = DictFileName(name);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         db.Exec(deleteRow, {name});
-        return true;
+        return DictionaryChange::Done();
     }
 
     if (IsHidden(db, name)) {
@@ -215,7 +210,7 @@ bool DeleteDictionary(TNodesDatabase& db, const QString& name, Dialogs& dialogs)
             try {
                 db.Detach(name);
             } catch (const StoreError&) {
-                return false;
+                return {};
             }
         }
         if (!QFile::remove(path)) {
@@ -226,18 +221,13 @@ bool DeleteDictionary(TNodesDatabase& db, const QString& name, Dialogs& dialogs)
                     // Still in the catalogue; the next start attaches it again.
                 }
             }
-            return false;
+            return {};
         }
         db.Exec(deleteRow, {name});
-        return true;
+        return DictionaryChange::Done();
     }
 
-    dialogs.showMessage(
-        MessageKind::Plain,
-        u"Bạn không thể xóa từ điển đang sử dụng. Bạn chỉ xóa được từ điển đã ẩn.\n\rHướng dẫn: "
-        u"Bạn phải làm ẩn từ điển \""_s +
-            name + u"\" trước khi xóa nó."_s);
-    return false;
+    return DictionaryChange::Refused({.kind = NoticeKind::DictionaryInUse, .subject = name});
 }
 
 QList<ManagerRow> FillManagerList(TNodesDatabase& db)
@@ -275,86 +265,78 @@ QString DictionaryLimitMessage(int limit)
     return u"Bạn chỉ được sử dụng tối đa "_s + QString::number(limit) + u" từ điển"_s;
 }
 
-bool DictionaryLimitReached(TNodesDatabase& db, Dialogs& dialogs)
+std::optional<Notice> DictionaryLimitReached(TNodesDatabase& db)
 {
     // Fewer than kDictionaryLimit when the SQLite library attaches fewer files.
     const int limit = DictionaryLimit(db);
     if (DictionaryList().size() < limit)
-        return false;
-    dialogs.showMessage(MessageKind::Plain, DictionaryLimitMessage(limit));
-    return true;
+        return std::nullopt;
+    return Notice{.kind = NoticeKind::DictionaryLimitReached, .number = limit};
 }
 
-bool AttachNewDictionary(TNodesDatabase& db, const QString& name, Dialogs& dialogs)
+DictionaryChange AttachNewDictionary(TNodesDatabase& db, const QString& name)
 {
-    if (DictionaryLimitReached(db, dialogs))
-        return false;
+    if (const auto limit = DictionaryLimitReached(db))
+        return DictionaryChange::Refused(*limit);
     // An empty file name would attach a fresh temporary database.
     const QString path = DictFileName(name);
     if (path.isEmpty())
-        return false;
+        return {};
     try {
         db.Attach(path, name);
-        return true;
+        return DictionaryChange::Done();
     } catch (const StoreError& e) {
         if (e.code() == kNotADatabase) {
-            dialogs.showMessage(MessageKind::Error, u"Không thể thêm từ điển.\n\rLý do: File \""_s +
-                                                        name +
-                                                        u"\" không chứa đúng dữ liệu từ điển."_s);
             QFile::remove(path);
+            return DictionaryChange::Refused({.kind = NoticeKind::NotADictionary, .subject = name});
         }
-        return false;
+        return {};
     }
 }
 
-bool ProbeDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs)
+DictionaryChange ProbeDictionaryFile(TNodesDatabase& db, const QString& path)
 {
-    if (DictionaryLimitReached(db, dialogs))
-        return false;
+    if (const auto limit = DictionaryLimitReached(db))
+        return DictionaryChange::Refused(*limit);
     if (path.isEmpty())
-        return false;
+        return {};
     const QString name = QFileInfo(path).fileName();
     try {
         db.Attach(path, name);
         db.Detach(name);
-        return true;
+        return DictionaryChange::Done();
     } catch (const StoreError&) {
-        return false;
+        return {};
     }
 }
 
-bool AddDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs)
+DictionaryChange AddDictionaryFile(TNodesDatabase& db, const QString& path, bool replaceExisting)
 {
     const QString fileName = QFileInfo(path).fileName();
     const QString name = DictNameFromFile(fileName);
     // '|' separates dictionary and word in the page's links: such a tab would be dead.
     if (path.contains(u'\'') || path.contains(u'"') || name.isEmpty() || name.contains(u'|') ||
         IsReservedDictionaryName(name)) {
-        dialogs.showMessage(MessageKind::Error, u"Tên từ điển không hợp lệ - Vui lòng sửa lại"_s);
-        return false;
+        return DictionaryChange::Refused({.kind = NoticeKind::InvalidDictionaryName});
     }
     const QString target = DictFileName(name);
     const bool sameFile =
         QFileInfo(path).canonicalFilePath() == QFileInfo(target).canonicalFilePath();
-    if (QFileInfo::exists(target) && !sameFile &&
-        !dialogs.askYesNo(
-            MessageKind::Warning,
-            u"File từ điển \""_s + fileName + u"\" đã tồn tại."_s + u"\n\r"_s +
-                u"Bạn có chắc chắn muốn thêm từ điển này không?"_s + u"\n\r\n\r"_s +
-                u"Nếu bạn chọn [Yes], file dữ liệu cũ của từ điển này sẽ bị thay thế."_s +
-                u"\n\r"_s + u"Chọn [No] nếu bạn đổi ý."_s))
-        return false;
+    if (QFileInfo::exists(target) && !sameFile && !replaceExisting)
+        return DictionaryChange::Refused(
+            {.kind = NoticeKind::DictionaryFileExists, .subject = fileName});
     const bool known = CatalogueHas(db, name);
-    if (!known && DictionaryLimitReached(db, dialogs))
-        return false;
+    if (!known) {
+        if (const auto limit = DictionaryLimitReached(db))
+            return DictionaryChange::Refused(*limit);
+    }
     if (!sameFile) {
         // A file the key cannot read never replaces anything.
-        if (!ProbeDictionaryFile(db, path, dialogs)) {
-            dialogs.showMessage(MessageKind::Error, u"Không thể thêm từ điển.\n\rLý do: File \""_s +
-                                                        path +
-                                                        u"\" không chứa đúng dữ liệu từ điển."_s);
-            return false;
-        }
+        const DictionaryChange probe = ProbeDictionaryFile(db, path);
+        if (!probe.done)
+            return probe.notice ? probe
+                                : DictionaryChange::Refused(
+                                      {.kind = NoticeKind::NotADictionary, .subject = path});
         if (db.IsAttached(name))
             db.Detach(name);
         const QString temporary = target + u".adding"_s;
@@ -363,20 +345,21 @@ bool AddDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs
             !(QFile::remove(target) || !QFileInfo::exists(target)) ||
             !QFile::rename(temporary, target)) {
             QFile::remove(temporary);
-            dialogs.showMessage(MessageKind::Error,
-                                u"Không chép được file từ điển vào "_s + target + u"."_s);
-            return false;
+            return DictionaryChange::Refused(
+                {.kind = NoticeKind::DictionaryNotCopied, .subject = target});
         }
     }
-    if (!db.IsAttached(name) && !AttachNewDictionary(db, name, dialogs))
-        return false;
+    if (!db.IsAttached(name)) {
+        const DictionaryChange attached = AttachNewDictionary(db, name);
+        if (!attached.done)
+            return attached;
+    }
     if (known) {
         ShowDictionary(db, name);
-        dialogs.showMessage(MessageKind::Information,
-                            u"Từ điển \""_s + name +
-                                u"\" đã được thêm vào hệ thống. Bạn có thể sử dụng tối đa "_s +
-                                QString::number(kDictionaryLimit) + u" từ điển một lúc!"_s);
-        return true;
+        return {.done = true,
+                .notice = Notice{.kind = NoticeKind::DictionaryShownAgain,
+                                 .subject = name,
+                                 .number = kDictionaryLimit}};
     }
     AddCatalogueEntry(db, {.did = static_cast<qint16>(MaxDid(db) + 1),
                            .name = name,
@@ -388,15 +371,11 @@ bool AddDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs
     } catch (const StoreError&) {
         // Keyed right but no dictionary inside: nothing of it stays.
         ToggleVisible(db, name);
-        DeleteDictionary(db, name, dialogs);
-        dialogs.showMessage(
-            MessageKind::Error,
-            u"File \""_s + name +
-                u"\".dic chứa dữ liệu không hợp lệ và không phải là dữ liệu của MIVOdic."_s +
-                u"\n\r"_s + u"Bạn vui lòng liên hệ nơi cung cấp file này để được giải đáp!"_s);
-        return false;
+        DeleteDictionary(db, name);
+        return DictionaryChange::Refused(
+            {.kind = NoticeKind::DictionaryInvalidContent, .subject = name});
     }
-    return true;
+    return DictionaryChange::Done();
 }
 
 } // namespace mivo

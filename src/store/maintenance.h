@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/notice.h"
 #include "store/catalogue.h"
 #include "store/nodeRec.h"
 
@@ -7,9 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace mivo {
 
-class Dialogs;
 class TNodesDatabase;
 
 // The write side of the dictionary store. Names are bound or quoted as schema
@@ -61,12 +63,23 @@ void ShowDictionary(TNodesDatabase& db, const QString& name);
 // True unless the row says visible 1 (so also for an unknown name).
 bool IsHidden(TNodesDatabase& db, const QString& name);
 
+// What a change to the dictionary list gave: done or not, and what to tell
+// (a refusal, or a note on success).
+struct DictionaryChange
+{
+    bool done = false;
+    std::optional<Notice> notice{};
+
+    static DictionaryChange Done() { return {.done = true}; }
+    static DictionaryChange Refused(const Notice& why) { return {.done = false, .notice = why}; }
+};
+
 // Deletes a hidden, removable dictionary: its file (detached first when
 // attached) and then its row; only the row when the file is already gone.
-// Refuses "Cá nhân", built-in and visible dictionaries with a message. False
-// without a message when the file cannot be detached or deleted; the row then
-// stays.
-bool DeleteDictionary(TNodesDatabase& db, const QString& name, Dialogs& dialogs);
+// Refuses "Cá nhân", built-in and visible dictionaries with a notice. Not
+// done, without a notice, when the file cannot be detached or deleted; the
+// row then stays.
+DictionaryChange DeleteDictionary(TNodesDatabase& db, const QString& name);
 
 // One row of the dictionary manager's list: the caption and the cells ord + 1,
 // name, num ("---" for 0), "O"/"x" visible, file date "yyyy-MM-dd" (empty when
@@ -85,28 +98,30 @@ QList<ManagerRow> FillManagerList(TNodesDatabase& db);
 // What the user is told when limit dictionaries are in use already.
 QString DictionaryLimitMessage(int limit);
 
-// True, after telling the user, when the dictionary list holds DictionaryLimit
-// (catalogue.h) entries or more.
-bool DictionaryLimitReached(TNodesDatabase& db, Dialogs& dialogs);
+// The notice to give when the dictionary list holds DictionaryLimit
+// (catalogue.h) entries or more; nothing below the limit.
+std::optional<Notice> DictionaryLimitReached(TNodesDatabase& db);
 
 // Attaches DictFileName(name) under name, within the dictionary limit. A file
 // that is not a dictionary readable with the program's key (SQLite code 26) is
-// reported in an error box and deleted. False on every failure.
-bool AttachNewDictionary(TNodesDatabase& db, const QString& name, Dialogs& dialogs);
+// deleted and reported. Not done on every failure.
+DictionaryChange AttachNewDictionary(TNodesDatabase& db, const QString& name);
 
-// True when path can be attached (under its file name) and detached again;
-// within the dictionary limit (message and false beyond it); no message on
-// other failures.
-bool ProbeDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs);
+// Done when path can be attached (under its file name) and detached again;
+// within the dictionary limit (a notice beyond it); no notice on other
+// failures.
+DictionaryChange ProbeDictionaryFile(TNodesDatabase& db, const QString& path);
 
 // Adds the dictionary file at path: dic/ of the data directory receives a
-// copy (an existing file of that name only after the user agrees), the
-// catalogue a visible row with its entry count. Refused with a message: a
+// copy (an existing file of that name only with replaceExisting: else the
+// refusal DictionaryFileExists is the question to ask before calling again),
+// the catalogue a visible row with its entry count. Refused with a notice: a
 // name with quotes or a reserved name, more than the dictionary limit, a file
 // that is no dictionary readable with the program's key (checked before
 // anything is copied, so a good file is never replaced by a bad one). A name
-// already in the catalogue is made visible. True when the dictionary is in
-// the list afterwards.
-bool AddDictionaryFile(TNodesDatabase& db, const QString& path, Dialogs& dialogs);
+// already in the catalogue is made visible (done, with a notice saying so).
+// Done when the dictionary is in the list afterwards.
+DictionaryChange AddDictionaryFile(TNodesDatabase& db, const QString& path,
+                                   bool replaceExisting = false);
 
 } // namespace mivo

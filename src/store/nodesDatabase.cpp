@@ -3,7 +3,6 @@
 #include "config/fileCopy.h"
 #include "config/log.h"
 #include "config/mivoError.h"
-#include "platform/dialogs.h"
 #include "store/dictPaths.h"
 
 #include <QDateTime>
@@ -11,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -76,7 +76,7 @@ bool TNodesDatabase::IsAttached(const QString& name)
     return false;
 }
 
-bool TNodesDatabase::attachChecked(const QString& path, const QString& name, Dialogs* dialogs)
+bool TNodesDatabase::attachChecked(const QString& path, const QString& name)
 {
     const QString state = fileState(path);
     const auto known = m_unreadable.constFind(name);
@@ -106,16 +106,11 @@ bool TNodesDatabase::attachChecked(const QString& path, const QString& name, Dia
     m_unreadable.insert(name, state);
     dropFromList(name);
     WriteLog(u"Dictionary "_s + name + u" left out ("_s + path + u"): "_s + detail);
-    if (dialogs) {
-        dialogs->showMessage(MessageKind::Warning,
-                             u"Từ điển \""_s + name +
-                                 u"\" bị hỏng hoặc không đọc được nên tạm thời không dùng. "
-                                 u"Các từ điển khác vẫn dùng bình thường."_s);
-    }
+    m_notices.append({.kind = NoticeKind::DictionaryUnreadable, .subject = name});
     return false;
 }
 
-bool TNodesDatabase::dropMissingFromList(Dialogs& dialogs)
+bool TNodesDatabase::dropMissingFromList()
 {
     bool changed = false;
     const TDictTotal entries = DictionaryList();
@@ -130,16 +125,12 @@ bool TNodesDatabase::dropMissingFromList(Dialogs& dialogs)
         if (m_reportedMissing.contains(rec.name))
             continue;
         m_reportedMissing.insert(rec.name);
-        dialogs.showMessage(MessageKind::Information,
-                            u"Từ điển "_s + rec.name +
-                                u" không có trong thư mục \"dic\". Mivo tạm bỏ qua từ điển này "
-                                u"và dùng lại nó, với vị trí và cách hiện như cũ, khi file trở "
-                                u"lại."_s);
+        m_notices.append({.kind = NoticeKind::DictionaryFileMissing, .subject = rec.name});
     }
     return changed;
 }
 
-int TNodesDatabase::RegisterReturnedDictionaries(Dialogs& dialogs)
+int TNodesDatabase::RegisterReturnedDictionaries()
 {
     QStringList known;
     {
@@ -166,7 +157,7 @@ int TNodesDatabase::RegisterReturnedDictionaries(Dialogs& dialogs)
             WriteLog(u"No catalogue place for dictionary file "_s + path);
             break;
         }
-        if (!IsAttached(name) && !attachChecked(path, name, &dialogs))
+        if (!IsAttached(name) && !attachChecked(path, name))
             continue;
         const QString entries =
             QueryValue(u"SELECT count(*) FROM "_s + SchemaIdentifier(name) + u".nodes"_s);
@@ -182,19 +173,20 @@ int TNodesDatabase::RegisterReturnedDictionaries(Dialogs& dialogs)
     return added;
 }
 
-void TNodesDatabase::LoadDictionaryList(Dialogs& dialogs)
+Notices TNodesDatabase::LoadDictionaryList()
 {
     try {
-        RegisterReturnedDictionaries(dialogs);
+        RegisterReturnedDictionaries();
     } catch (const StoreError& e) {
         // A read-only main store: the files are registered at a later start.
         WriteLog(u"Dictionary files not registered: "_s + e.message());
     }
     DictionaryList() = LoadCatalogue();
-    dropMissingFromList(dialogs);
+    dropMissingFromList();
+    return TakeNotices();
 }
 
-void TNodesDatabase::AttachDictionaries(Dialogs& dialogs)
+Notices TNodesDatabase::AttachDictionaries()
 {
     // 1. The dictionaries of the list; one that fails is skipped, not the rest.
     const TDictTotal entries = DictionaryList();
@@ -208,10 +200,10 @@ void TNodesDatabase::AttachDictionaries(Dialogs& dialogs)
             if (IsAttached(name))
                 continue;
         } catch (const StoreError& e) {
-            dialogs.showMessage(MessageKind::Error, ReportError(e));
+            m_notices.append({.kind = NoticeKind::StoreFailure, .subject = ReportError(e)});
             break;
         }
-        attachChecked(path, name, &dialogs);
+        attachChecked(path, name);
     }
 
     // 2. Core vocabulary, copied from the pristine file when missing.
@@ -219,8 +211,8 @@ void TNodesDatabase::AttachDictionaries(Dialogs& dialogs)
     if (!fileExists(vocabulary))
         ShellCopyFile(PristineFileName(u"Vocabulary.dat"_s), vocabulary, true);
     if (!fileExists(vocabulary)) {
-        dialogs.showMessage(MessageKind::Error, u"Không tìm thấy file: Vocabulary.dat!"_s);
-        return;
+        m_notices.append({.kind = NoticeKind::VocabularyMissing});
+        return TakeNotices();
     }
     if (!IsAttached(u"Vocabulary"_s))
         Attach(vocabulary, u"Vocabulary"_s);
@@ -230,11 +222,12 @@ void TNodesDatabase::AttachDictionaries(Dialogs& dialogs)
     if (!fileExists(learned))
         ShellCopyFile(PristineFileName(u"Learned.dat"_s), learned, true);
     if (!fileExists(learned)) {
-        dialogs.showMessage(MessageKind::Error, u"Không tìm thấy file: Learned.dat!"_s);
-        return;
+        m_notices.append({.kind = NoticeKind::LearnedMissing});
+        return TakeNotices();
     }
     if (!IsAttached(u"Learned"_s))
         Attach(learned, u"Learned"_s);
+    return TakeNotices();
 }
 
 bool TNodesDatabase::EnsureAttached(const QString& name)
@@ -250,7 +243,7 @@ bool TNodesDatabase::EnsureAttached(const QString& name)
             return true;
         if (!listed || name == u"mivo"_s || !fileExists(path))
             return false;
-        return attachChecked(path, name, m_dialogs);
+        return attachChecked(path, name);
     } catch (const StoreError&) {
         // Not attached: the lookup that asked finds nothing there.
         return false;
@@ -302,9 +295,9 @@ bool TNodesDatabase::IsRemovable(const QString& name)
     return QueryValue(u"SELECT built_in FROM dicts where name=?"_s, {name}) != u"1"_s;
 }
 
-bool TNodesDatabase::RepairCatalogue(Dialogs& dialogs)
+CatalogueRepair TNodesDatabase::RepairCatalogue()
 {
-    const bool changed = dropMissingFromList(dialogs);
+    const bool changed = dropMissingFromList();
 
     // The current dictionary may be hidden, so not in the list, and gone too.
     QString current = CurrentDictionary();
@@ -320,7 +313,12 @@ bool TNodesDatabase::RepairCatalogue(Dialogs& dialogs)
             m_currentDictionary = kAuto;
         }
     }
-    return changed;
+    return {.changed = changed, .notices = TakeNotices()};
+}
+
+Notices TNodesDatabase::TakeNotices()
+{
+    return std::exchange(m_notices, {});
 }
 
 } // namespace mivo

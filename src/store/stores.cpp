@@ -4,7 +4,6 @@
 #include "config/log.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
-#include "platform/dialogs.h"
 #include "store/dictPaths.h"
 #include "store/pravoSettings.h"
 #include "store/shippedDictionaries.h"
@@ -51,23 +50,25 @@ void Stores::registerFullText()
         WriteLog(u"The SQLite library has no FTS3 full-text module"_s);
 }
 
-void Stores::loadAndAttach(Dialogs& dialogs)
+void Stores::loadAndAttach(Notices& notices)
 {
     followPackage(m_nodes, m_packageFolder);
     ScanDicFolder();
-    m_nodes.LoadDictionaryList(dialogs);
+    notices += m_nodes.LoadDictionaryList();
     try {
-        m_nodes.AttachDictionaries(dialogs);
+        notices += m_nodes.AttachDictionaries();
     } catch (const StoreError&) {
         // A user file that cannot be attached only disables what needs it.
     }
 }
 
-bool Stores::OpenStores(Dialogs& dialogs, Attach attach)
+OpenReport Stores::OpenStores(Attach attach)
 {
-    const StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    OpenReport report;
+    const StartupPaths paths = CheckDataDirectoryAtStartup();
+    report.notices = paths.notices;
     if (!paths.ok)
-        return false;
+        return report;
 
     // What a writer killed halfway left (even by SIGKILL) goes now, not at
     // the next import.
@@ -78,7 +79,7 @@ bool Stores::OpenStores(Dialogs& dialogs, Attach attach)
     if (attach == Attach::All) {
         m_histories.Open();
         // An empty or damaged history is set aside now, not at the first lookup.
-        m_histories.RenewIfUnreadable(dialogs);
+        m_histories.RenewIfUnreadable(report.notices);
     }
     openKeyed(m_nodes);
     registerFullText();
@@ -87,42 +88,41 @@ bool Stores::OpenStores(Dialogs& dialogs, Attach attach)
     if (attach == Attach::All && PravoInstalled()) {
         // Only the drill link needs the folder: the dictionary goes on without it.
         if (!CreatePravoAppFolder())
-            dialogs.showMessage(MessageKind::Error, PravoAppFolderError());
+            report.notices.append({.kind = NoticeKind::PravoFolderMissing});
         InPravoLesson(QString());
     }
 
     // Checked before the list is loaded, which would report the file missing too.
     if (!QFileInfo(DictFileName(u"Cá nhân"_s)).isFile()) {
-        dialogs.showMessage(MessageKind::Error,
-                            u"Từ điển \"Cá nhân.dic\" đã bị xóa. Bạn vui lòng cài lại MIVOdic! "_s +
-                                u"\n\r"_s + u"Liên hệ "_s + settings::VendorUrl() +
-                                u" để biết thêm thông tin."_s);
-        return false;
+        report.notices.append({.kind = NoticeKind::PersonalDictionaryMissing});
+        return report;
     }
 
-    m_nodes.setAttachOnDemand(attach == Attach::OnDemand,
-                              attach == Attach::OnDemand ? &dialogs : nullptr);
+    m_nodes.setAttachOnDemand(attach == Attach::OnDemand);
     if (attach == Attach::All) {
-        loadAndAttach(dialogs);
+        loadAndAttach(report.notices);
     } else {
         followPackage(m_nodes, m_packageFolder);
         ScanDicFolder();
-        m_nodes.LoadDictionaryList(dialogs);
+        report.notices += m_nodes.LoadDictionaryList();
     }
-    return true;
+    report.ok = true;
+    return report;
 }
 
-void Stores::ReopenStores(Dialogs& dialogs)
+Notices Stores::ReopenStores()
 {
+    Notices notices;
     m_nodes.DetachAll();
     m_histories.Close();
     m_nodes.setFileName(MainStoreFileName());
     m_histories.setFileName(HistoryFileName());
     openKeyed(m_nodes);
     openKeyed(m_histories);
-    m_histories.RenewIfUnreadable(dialogs);
+    m_histories.RenewIfUnreadable(notices);
     registerFullText();
-    loadAndAttach(dialogs);
+    loadAndAttach(notices);
+    return notices;
 }
 
 bool Stores::OpenSoundStore(bool connect)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/notice.h"
 #include "store/historiesDatabase.h"
 #include "store/nodesDatabase.h"
 #include "store/soundDatabase.h"
@@ -9,7 +10,13 @@
 
 namespace mivo {
 
-class Dialogs;
+// What opening the stores gave: whether the program can go on, and what the
+// user should hear of either way.
+struct OpenReport
+{
+    bool ok = false; // false: the program must stop
+    Notices notices{};
+};
 
 // The program's keyed connections and the sequence that opens, reopens and
 // closes them. One instance lives as long as the main window. The offline
@@ -53,18 +60,19 @@ public:
     };
 
     // Start-up: data directory checks, open history and dictionary stores, scan
-    // and load the catalogue, attach the dictionaries. False when the program
-    // must stop (a message has been shown). Throws StoreError when the main
+    // and load the catalogue, attach the dictionaries. ok is false when the
+    // program must stop (the notices say why). Throws StoreError when the main
     // store cannot be read at all.
-    bool OpenStores(Dialogs& dialogs, Attach attach = Attach::All);
+    OpenReport OpenStores(Attach attach = Attach::All);
 
     // The installed package's shared data the catalogue follows at each
     // start (SyncShippedDictionaries); InstalledSharedFolder() unless set.
     void setPackageFolder(const QString& shared) { m_packageFolder = shared; }
 
     // After the data directory moved: close both stores and open them on the
-    // new data directory, then reload and reattach. Throws StoreError.
-    void ReopenStores(Dialogs& dialogs);
+    // new data directory, then reload and reattach; returns what to tell.
+    // Throws StoreError.
+    Notices ReopenStores();
 
     // At exit: detach everything, close both stores. Never throws.
     void CloseStores();
@@ -74,7 +82,7 @@ private:
     void openKeyed(TMivoDatabase& store);
     void registerFullText();
     // Scan, load the dictionary list, attach (errors ignored).
-    void loadAndAttach(Dialogs& dialogs);
+    void loadAndAttach(Notices& notices);
 
     TNodesDatabase m_nodes;
     THistoriesDatabase m_histories;

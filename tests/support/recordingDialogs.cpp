@@ -1,6 +1,20 @@
 #include "recordingDialogs.h"
 
+#include "dispatch/noticeText.h"
+
 namespace mivo::test {
+
+void RecordingDialogs::show(const Notices& notices)
+{
+    for (const Notice& notice : notices)
+        showMessage(NoticeSeverity(notice), NoticeText(notice));
+}
+
+void RecordingDialogs::showOnBadge(const Notices& notices)
+{
+    for (const Notice& notice : notices)
+        showStatus(NoticeText(notice), NoticeTone(notice));
+}
 
 void RecordingDialogs::showMessage(MessageKind kind, const QString& text)
 {

@@ -54,7 +54,7 @@ protected:
                            .ord = 1});
         fx->writeMainStore();
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         form = std::make_unique<TAddWordForm>(*stores, dialogs);
         saved = std::make_unique<QSignalSpy>(form.get(), &TAddWordForm::wordSaved);
     }

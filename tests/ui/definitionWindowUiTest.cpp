@@ -95,7 +95,7 @@ protected:
         fx->writeMainStore();
         copyFolder(QStringLiteral(MIVO_THEME_DIR), fx->programFolder() + u"themes/classic"_s);
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs))
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok)
             << (dialogs.messages.isEmpty() ? std::string()
                                            : dialogs.messages.first().text.toStdString());
         window = std::make_unique<TfrmWordDesc>(WordDescRole::Main, *stores, dialogs);
@@ -333,7 +333,7 @@ TEST_F(DefinitionWindowTest, PreviousAndNextWalkTheHistory)
         rec.dic_name = u"AVA"_s;
         rec.result = u"có"_s;
         rec.learned = u"chưa"_s;
-        ASSERT_GT(stores->histories().AddHistory(rec, dialogs), 0);
+        ASSERT_GT(stores->histories().AddHistory(rec).id, 0);
     }
     ASSERT_TRUE(display(*window, entryFor(u"mouse"_s, u"AVA"_s)));
     window->inputBox()->clear();

@@ -98,7 +98,7 @@ protected:
         copyFolder(QStringLiteral(MIVO_THEME_DIR), fx->programFolder() + u"themes/classic"_s);
         mivo::test::writeLesson(DefaultLessonFile(), {{.id = 7, .title = u"cat"_s}});
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         helper =
             std::make_unique<HelperProcess>(QStringLiteral(MIVO_HELPER_PATH), fx->programFolder());
         form = std::make_unique<TMainForm>(*stores, dialogs);

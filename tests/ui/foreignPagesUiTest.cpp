@@ -145,7 +145,7 @@ protected:
         fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, server->base());
         fx->writeSetting(u"Settings"_s, u"SearchUrl"_s, server->base() + u"/search"_s);
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         helper =
             std::make_unique<HelperProcess>(QStringLiteral(MIVO_HELPER_PATH), fx->programFolder());
         form = std::make_unique<TMainForm>(*stores, dialogs);

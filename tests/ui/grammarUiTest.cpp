@@ -116,7 +116,7 @@ protected:
         QDir().mkpath(fx->programFolder() + u"help"_s);
         ASSERT_TRUE(QFile::copy(QStringLiteral(MIVO_HELP_FILE), TFormHelp::HelpFilePath()));
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         form = std::make_unique<TMainForm>(*stores, dialogs);
         form->show();
     }

@@ -110,7 +110,7 @@ protected:
                            .ord = 2});
         fx->writeMainStore();
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         fillHistory();
         form = std::make_unique<TFormHistory>(*stores, dialogs);
         form->show();

@@ -202,7 +202,7 @@ protected:
                            .ord = 3});
         fx->writeMainStore();
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs))
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok)
             << (dialogs.messages.isEmpty() ? std::string()
                                            : dialogs.messages.last().text.toStdString());
     }
@@ -621,7 +621,7 @@ TEST_F(KaraokeWindowTest, FavouritesAreBackedUpAndComeBackToAReplacedFile)
                        .entries = songEntries(false),
                        .layout = mivo::test::NodesLayout::Karaoke,
                        .listed = false});
-    stores->ReopenStores(dialogs);
+    dialogs.show(stores->ReopenStores());
     ASSERT_EQ(nodesValue(u"SELECT count(*) FROM karaoke.nodes WHERE favourite = 'y'"_s), u"0"_s);
 
     openForm();
@@ -705,7 +705,7 @@ TEST_F(ListWindowsFromMainTest, PageCommandAndMenuOpenANewWindowEachTime)
     stores->CloseStores();
     const QString songFile = DictFileName(u"karaoke"_s);
     ASSERT_TRUE(QFile::rename(songFile, songFile + u".away"_s));
-    stores->ReopenStores(dialogs);
+    dialogs.show(stores->ReopenStores());
     form = std::make_unique<TMainForm>(*stores, dialogs);
     EXPECT_FALSE(form->findChild<QAction*>(u"mnuKaraoke"_s)->isVisible());
     form.reset();

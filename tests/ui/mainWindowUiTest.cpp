@@ -95,7 +95,7 @@ protected:
         fx->writeMainStore();
         copyFolder(QStringLiteral(MIVO_THEME_DIR), fx->programFolder() + u"themes/classic"_s);
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         form = std::make_unique<TMainForm>(*stores, dialogs);
         form->show();
     }
@@ -466,7 +466,7 @@ TEST_F(MainWindowTest, APhraseGoesToTheTranslationPageOrFallsBack)
     settings::WriteBool(settings::Key::UseGoogleTranslate, true);
     TfrmWordDesc* translation = form->translationWindow();
     QSignalSpy loaded(translation, &TfrmWordDesc::documentComplete);
-    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    form->lookupController().setHosts(WebHosts::FromSettings());
     form->q()->setText(u"the hotel, the horse"_s);
     QTest::keyClick(form->q(), Qt::Key_Return);
     EXPECT_TRUE(translation->pageAddress().toString().startsWith(
@@ -479,7 +479,7 @@ TEST_F(MainWindowTest, APhraseGoesToTheTranslationPageOrFallsBack)
     EXPECT_FALSE(translation->isVisible());
     EXPECT_EQ(form->unknownWords(), (QStringList{u"horse"_s, u"hotel"_s}));
     fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, QString());
-    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    form->lookupController().setHosts(WebHosts::FromSettings());
     desc->close();
 }
 
@@ -723,7 +723,7 @@ TEST(MainWindowStartTest, OnlyTheInputBoxShowsAfterStart)
 
     mivo::test::RecordingDialogs dialogs;
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs))
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok)
         << (dialogs.messages.empty() ? std::string() : dialogs.messages.front().text.toStdString());
     const qint64 rows =
         stores.histories().QueryValue(u"SELECT COUNT(*) FROM histories"_s).toLongLong();

@@ -103,7 +103,7 @@ protected:
     void openWindow()
     {
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         form = std::make_unique<TDMForm>(*stores, dialogs);
         changed = std::make_unique<QSignalSpy>(form.get(), &TDMForm::dictionariesChanged);
         form->show();
@@ -371,6 +371,12 @@ TEST_F(ManagerWindowTest, AddingADicFileListsIt)
     EXPECT_TRUE(lastMessageHas(u"đã tồn tại"_s));
     EXPECT_EQ(changed->count(), 1);
     EXPECT_EQ(list()->topLevelItemCount(), 6);
+    // Yes: replaced, still one row, and the user hears it is in the list.
+    dialogs.yesAnswer = true;
+    EXPECT_TRUE(form->AddDic(outsideDic));
+    EXPECT_TRUE(lastMessageHas(u"đã được thêm vào hệ thống"_s));
+    EXPECT_EQ(list()->topLevelItemCount(), 6);
+    EXPECT_TRUE(stores->nodes().IsAttached(u"Mới"_s));
 }
 
 // Imports through the button: the chooser gives source, the name prompt

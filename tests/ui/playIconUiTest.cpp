@@ -72,7 +72,7 @@ protected:
         }
         importMdict();
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         voices = std::make_unique<TVoices>();
         player = std::make_unique<TSoundPlayer>(*stores, voices.get());
         form = std::make_unique<TMainForm>(*stores, dialogs);
@@ -127,7 +127,7 @@ protected:
         mdd.add(u"\\zebra.mp3"_s, clips->mp3(u"zebra"_s, {u"-b"_s, u"64"_s}));
         mdd.finish();
         Stores importing;
-        ASSERT_TRUE(importing.OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(importing.OpenStores()).ok);
         ImportDictionary(importing.nodes(), ImportFormat::Mdict, u"Hình"_s, folder + u"Hình.mdx"_s);
         importing.CloseStores();
         DictionaryList().clear();

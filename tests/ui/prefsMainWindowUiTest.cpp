@@ -81,7 +81,7 @@ TEST_F(PrefsWindowTest, TheProgramStartsOnDefaultsWhenTheSettingsCannotBeRead)
     ASSERT_TRUE(QDir().mkpath(SettingsFilePath()));
     settings::LoadDisplaySettings();
     stores = std::make_unique<Stores>();
-    ASSERT_TRUE(stores->OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
     test::copyFolder(QStringLiteral(MIVO_THEME_DIR), fx->programFolder() + u"themes/classic"_s);
     TMainForm main(*stores, dialogs);
     main.show();

@@ -80,7 +80,7 @@ protected:
         fx->addDictionary({.name = u"Cá nhân"_s, .entries = {{.title = u"nhà"_s}}, .ord = 1});
         fx->writeMainStore();
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs))
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok)
             << (dialogs.messages.isEmpty() ? std::string()
                                            : dialogs.messages[0].text.toStdString());
     }

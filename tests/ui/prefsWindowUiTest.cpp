@@ -451,7 +451,7 @@ TEST_F(PrefsWindowTest, DataFolderMovesKeepAHistoryFoundThereAndRefuseBadTargets
     rec.title = u"house"_s;
     rec.dic_name = u"AVA"_s;
     rec.learned = u"chưa"_s;
-    stores->histories().AddHistory(rec, dialogs);
+    stores->histories().AddHistory(rec).id;
     const qint64 programHistory = stores->histories().MaxHistoryId();
     ASSERT_GT(programHistory, 0);
 

@@ -74,7 +74,7 @@ protected:
         mivo::test::copyFolder(QStringLiteral(MIVO_THEME_DIR),
                                fx->programFolder() + u"themes/classic"_s);
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         form = std::make_unique<TMainForm>(*stores, dialogs);
         form->show();
         ASSERT_TRUE(waitUntil([] { return !form->FirstShowPending; }));
@@ -350,7 +350,7 @@ TEST_F(QuickCommandTest, ATypedPhraseShowsTheTranslationSitesAnswer)
     mivo::test::ReferenceServiceProcess service;
     fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, service.base());
     settings::WriteBool(settings::Key::UseGoogleTranslate, true);
-    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    form->lookupController().setHosts(WebHosts::FromSettings());
     TfrmWordDesc* translation = form->translationWindow();
     auto text = [translation] {
         return mivo::test::runScript(translation->browser()->page(),
@@ -367,7 +367,7 @@ TEST_F(QuickCommandTest, ATypedPhraseShowsTheTranslationSitesAnswer)
     EXPECT_FALSE(form->definitionWindow()->isVisible()) << "no fallback: the page loaded";
     translation->close();
     fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, QString());
-    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    form->lookupController().setHosts(WebHosts::FromSettings());
 }
 
 // The offline sound store comes from the service with a progress window and is
@@ -444,7 +444,7 @@ TEST_F(QuickCommandTest, TheWordMenuItemsOpenTheEditor)
 TEST_F(QuickCommandTest, SelectOfflineShowsTheTextsEnglishWords)
 {
     fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, u"http://127.0.0.1:9"_s);
-    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    form->lookupController().setHosts(WebHosts::FromSettings());
     TfrmWordDesc* translation = form->translationWindow();
     QSignalSpy loaded(translation, &TfrmWordDesc::documentComplete);
     capture("a zebu and a horse");
@@ -455,7 +455,7 @@ TEST_F(QuickCommandTest, SelectOfflineShowsTheTextsEnglishWords)
     EXPECT_FALSE(translation->isVisible());
     EXPECT_EQ(form->unknownWords(), QStringList{u"horse"_s});
     fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, QString());
-    form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+    form->lookupController().setHosts(WebHosts::FromSettings());
     desc->close();
 }
 

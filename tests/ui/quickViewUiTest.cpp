@@ -71,11 +71,11 @@ protected:
         fx->writeSetting(u"Settings"_s, u"TranslateApiKey"_s, u"local-test-key"_s);
         fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, service->base());
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         voices = std::make_unique<TVoices>(nullptr, QStringList{u"flite"_s});
         form = std::make_unique<TMainForm>(*stores, dialogs);
         form->setVoices(voices.get());
-        form->lookupController().dispatcher().setHosts(WebHosts::FromSettings());
+        form->lookupController().setHosts(WebHosts::FromSettings());
         form->show();
         ASSERT_TRUE(waitUntil([] { return !form->FirstShowPending; }));
     }

@@ -81,7 +81,7 @@ protected:
         fx->addDictionary({.name = u"Cá nhân"_s, .built_in = 1, .ord = 3});
         fx->writeMainStore();
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs))
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok)
             << (dialogs.messages.isEmpty() ? std::string()
                                            : dialogs.messages.first().text.toStdString());
     }

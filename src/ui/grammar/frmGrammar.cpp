@@ -16,6 +16,7 @@
 #include "ui/definition/pageBridge.h"
 #include "ui/definition/pageRequestFilter.h"
 #include "ui/grammar/grammarPlacement.h"
+#include "ui/noticePresenter.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -222,7 +223,7 @@ void TGrammarForm::showUnit(const QString& title, const QString& dictionary)
     rec.dic_name = dictionary;
     rec.result = u"có"_s;
     rec.learned = u"chưa"_s;
-    m_stores.histories().AddGrammarHistory(rec, m_dialogs);
+    ShowNoticesOnBadge(m_dialogs, m_stores.histories().AddGrammarHistory(rec).notices);
 }
 
 void TGrammarForm::showEvent(QShowEvent* event)

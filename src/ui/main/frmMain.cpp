@@ -75,7 +75,7 @@ QRect workArea()
 
 TMainForm::TMainForm(Stores& stores, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_stores(stores), m_dialogs(dialogs),
-      m_lookup(stores, dialogs)
+      m_lookup(stores)
 {
     m_clock.start();
     setObjectName(u"MainForm"_s);

@@ -281,7 +281,7 @@ void TMainForm::RunDrillSwitch(const QString& argument)
 
 void TMainForm::TranslateInWindow(const QString& text)
 {
-    const QString address = m_lookup.dispatcher().TranslationPageAddress(text);
+    const QString address = m_lookup.TranslationPageAddress(text);
     if (address.isEmpty())
         return;
     m_lookup.setTranslationSource(text);

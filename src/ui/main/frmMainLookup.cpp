@@ -11,6 +11,7 @@
 #include "ui/definition/frmWordDesc.h"
 #include "ui/definition/widgetPlacement.h"
 #include "ui/main/frmMain.h"
+#include "ui/noticePresenter.h"
 #include "ui/prefs/frmStatus.h"
 #include "ui/quickview/frmQuickView.h"
 
@@ -107,7 +108,8 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
         break;
     }
     // The browser lays the page out meanwhile.
-    m_lookup.dispatcher().RecordHistory(r);
+    m_lookup.RecordHistory(r);
+    ShowNoticesOnBadge(m_dialogs, r.notices);
     m_lastResult.historyId = r.historyId;
     m_lastResult.historyPending = false;
     return r;

@@ -16,6 +16,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/manage/frmAddWord.h"
 #include "ui/manage/frmDictMgmt.h"
+#include "ui/noticePresenter.h"
 #include "ui/quickview/frmQuickView.h"
 
 #include <QActionGroup>
@@ -262,7 +263,7 @@ void TMainForm::CreateMenuDictItems()
     m_mnuDict->clear();
     // Dictionaries whose files have gone leave the menu (not the catalogue) first.
     try {
-        m_stores.nodes().RepairCatalogue(m_dialogs);
+        ShowNotices(m_dialogs, m_stores.nodes().RepairCatalogue().notices);
     } catch (const std::exception&) {
         // The menu lists what the catalogue holds now.
     }
@@ -322,8 +323,8 @@ void TMainForm::ReloadDicAndMenu()
 {
     ScanDicFolder();
     try {
-        m_stores.nodes().LoadDictionaryList(m_dialogs);
-        m_stores.nodes().AttachDictionaries(m_dialogs);
+        ShowNotices(m_dialogs, m_stores.nodes().LoadDictionaryList());
+        ShowNotices(m_dialogs, m_stores.nodes().AttachDictionaries());
     } catch (const std::exception&) {
         // Whatever could be attached is used; the menu shows the catalogue.
     }

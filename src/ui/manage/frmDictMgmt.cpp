@@ -10,6 +10,7 @@
 #include "ui/manage/dictionaryListView.h"
 #include "ui/manage/importJob.h"
 #include "ui/manage/sheetImportJob.h"
+#include "ui/noticePresenter.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -227,8 +228,8 @@ void TDMForm::ResetMenuData()
 {
     ScanDicFolder();
     try {
-        m_stores.nodes().LoadDictionaryList(m_dialogs);
-        m_stores.nodes().AttachDictionaries(m_dialogs);
+        ShowNotices(m_dialogs, m_stores.nodes().LoadDictionaryList());
+        ShowNotices(m_dialogs, m_stores.nodes().AttachDictionaries());
     } catch (const std::exception& e) {
         reportError(e);
     }

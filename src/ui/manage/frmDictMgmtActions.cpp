@@ -8,7 +8,9 @@
 #include "store/dictPaths.h"
 #include "store/maintenance.h"
 #include "store/stores.h"
+#include "ui/manage/addDictionaryPrompt.h"
 #include "ui/manage/dictionaryListView.h"
+#include "ui/noticePresenter.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -27,7 +29,13 @@ void TDMForm::mnuShowHideClick()
     TNodesDatabase& db = m_stores.nodes();
     try {
         if (IsHidden(db, name)) {
-            if (db.IsAttached(name) || AttachNewDictionary(db, name, m_dialogs)) {
+            bool attached = db.IsAttached(name);
+            if (!attached) {
+                const DictionaryChange change = AttachNewDictionary(db, name);
+                ShowNotice(m_dialogs, change.notice);
+                attached = change.done;
+            }
+            if (attached) {
                 ToggleVisible(db, name);
                 // Its file may have changed while it was hidden.
                 SetEntryCount(db, name, CountEntries(db, name));
@@ -66,7 +74,9 @@ void TDMForm::mnuDeleteClick()
     repaint();
     bool deleted = false;
     try {
-        deleted = DeleteDictionary(m_stores.nodes(), name, m_dialogs);
+        const DictionaryChange change = DeleteDictionary(m_stores.nodes(), name);
+        ShowNotice(m_dialogs, change.notice);
+        deleted = change.done;
     } catch (const std::exception& e) {
         reportError(e);
     }
@@ -94,7 +104,7 @@ bool TDMForm::AddDic(const QString& path)
         return false;
     bool added = false;
     try {
-        added = AddDictionaryFile(m_stores.nodes(), path, m_dialogs);
+        added = AddDictionaryWithQuestion(m_stores.nodes(), path, m_dialogs);
     } catch (const std::exception& e) {
         reportError(e);
     }

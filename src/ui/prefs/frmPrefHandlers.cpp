@@ -7,6 +7,7 @@
 #include "config/mivoError.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
+#include "dispatch/noticeText.h"
 #include "net/httpClient.h"
 #include "net/vendorService.h"
 #include "platform/autostartEntry.h"
@@ -14,6 +15,7 @@
 #include "store/dictPaths.h"
 #include "store/soundDatabase.h"
 #include "store/stores.h"
+#include "ui/noticePresenter.h"
 #include "ui/prefs/frmColor.h"
 #include "ui/prefs/frmPref.h"
 #include "ui/prefs/prefSpinBox.h"
@@ -223,13 +225,17 @@ void TPrefForm::BtnDataDirClick()
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     show();
     MoveDataOutcome outcome;
+    Notices reopened;
     bool busy = false;
     try {
+        const QString chosen = m_dialogs.chooseFolder(u"Select directory:"_s);
         outcome = MoveDataDirectory(
-            m_dialogs, ScannedDicFiles(), [this] { m_stores.ReopenStores(m_dialogs); },
-            [&busy](const QString& from, const QString& to) {
+            chosen, ScannedDicFiles(), [this, &reopened] { reopened = m_stores.ReopenStores(); },
+            [this, &busy](const QString& from, const QString& to) {
                 if (!busy) {
                     busy = true;
+                    m_dialogs.showStatus(NoticeText({.kind = NoticeKind::DataMoving}),
+                                         StatusTone::Notice);
                     QApplication::setOverrideCursor(Qt::WaitCursor);
                 }
                 // The notice badge and the windows are drawn between files;
@@ -245,6 +251,18 @@ void TPrefForm::BtnDataDirClick()
         QApplication::restoreOverrideCursor();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
+    ShowNotices(m_dialogs, reopened);
+    if (outcome.notice) {
+        // Where it went, or that the folder is the same, is news for the badge;
+        // a refusal or the restart needs the user's eyes.
+        const NoticeKind kind = outcome.notice->kind;
+        if (kind == NoticeKind::DataMoved || kind == NoticeKind::DataFolderUnchanged)
+            m_dialogs.showStatus(NoticeText(*outcome.notice), NoticeTone(*outcome.notice));
+        else if (kind == NoticeKind::RestartNeeded)
+            m_dialogs.askOkCancel(NoticeSeverity(*outcome.notice), NoticeText(*outcome.notice));
+        else
+            ShowNotice(m_dialogs, outcome.notice);
+    }
     m_editDataDir->setText(outcome.moved ? outcome.chosenFolder : GetDataDirectory());
     if (outcome.reopened)
         emit dataDirectoryMoved();

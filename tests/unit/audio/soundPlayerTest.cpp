@@ -126,7 +126,7 @@ protected:
             GTEST_SKIP() << "espeak-ng or lame is not installed";
         fx->activate();
         fx->writeSetting(u"Settings"_s, u"ServiceUrl"_s, service->base());
-        ASSERT_TRUE(stores.OpenStores(dialogs, Stores::Attach::OnDemand));
+        ASSERT_TRUE(dialogs.noticed(stores.OpenStores(Stores::Attach::OnDemand)).ok);
         ASSERT_TRUE(stores.soundsAvailable());
     }
 
@@ -165,7 +165,7 @@ TEST_F(SoundPlayerTest, StoreClipPlaysToItsEndAndIsNotReadTwice)
             ASSERT_TRUE(QFile::rename(SoundFileName(u"us"_s), fx->root() + u"away.snd"_s));
             // Without its file the program has no sound store.
             Stores without;
-            ASSERT_TRUE(without.OpenStores(dialogs, Stores::Attach::OnDemand));
+            ASSERT_TRUE(dialogs.noticed(without.OpenStores(Stores::Attach::OnDemand)).ok);
             EXPECT_FALSE(without.soundsAvailable());
         }
         const PlayOutcome outcome = player.playWord(u"house"_s);

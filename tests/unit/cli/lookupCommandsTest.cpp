@@ -317,14 +317,14 @@ TEST(CliHistoryTest, ListsTheNewestLookupsFirst)
     {
         RecordingDialogs dialogs;
         Stores stores;
-        ASSERT_TRUE(stores.OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
         for (const QString& word : {u"apple"_s, u"house"_s, u"nhà"_s}) {
             THistoryRec rec;
             rec.title = word;
             rec.dic_name = u"AVA"_s;
             rec.result = u"có"_s;
             rec.learned = u"chưa"_s;
-            stores.histories().AddHistory(rec, dialogs);
+            stores.histories().AddHistory(rec).id;
         }
         stores.CloseStores();
         DictionaryList().clear();
@@ -354,13 +354,13 @@ TEST(CliExportTest, WritesTheHistoryAsCardsAndRefusesBadCalls)
     {
         RecordingDialogs dialogs;
         Stores stores;
-        ASSERT_TRUE(stores.OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
         THistoryRec rec;
         rec.title = u"house"_s;
         rec.dic_name = u"AVA"_s;
         rec.result = u"có"_s;
         rec.learned = u"chưa"_s;
-        stores.histories().AddHistory(rec, dialogs);
+        stores.histories().AddHistory(rec).id;
         stores.CloseStores();
         DictionaryList().clear();
     }

@@ -4,6 +4,7 @@
 #include "config/dataDirectory.h"
 #include "config/preferences.h"
 #include "config/settings.h"
+#include "dispatch/noticeText.h"
 #include "recordingDialogs.h"
 
 #include <QDir>
@@ -94,7 +95,7 @@ TEST_F(DataDirectoryTest, HeldValueChangesOnlyThroughSetDataDirectory)
 TEST_F(DataDirectoryTest, StartupWithEverythingInPlace)
 {
     fill(folder(), {u"dic/mivo.dic"_s, u"dic/history.dat"_s});
-    const StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    const StartupPaths paths = dialogs.noticed(CheckDataDirectoryAtStartup());
     EXPECT_TRUE(paths.ok);
     EXPECT_EQ(paths.mainStoreFile, folder() + u"dic/mivo.dic"_s);
     EXPECT_EQ(paths.historyFile, folder() + u"dic/history.dat"_s);
@@ -107,7 +108,7 @@ TEST_F(DataDirectoryTest, MissingMainStoreFallsBackToTheProgramFolder)
     fill(folder(), {u"dic/mivo.dic"_s, u"dic/history.dat"_s});
     WritePreference(u"DataDir"_s, other() + u"gone"_s);
 
-    const StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    const StartupPaths paths = dialogs.noticed(CheckDataDirectoryAtStartup());
     EXPECT_TRUE(paths.ok);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
@@ -129,7 +130,7 @@ TEST_F(DataDirectoryTest, MissingHistoryIsCopiedIn)
 
     // An older version kept history.dat right in the program folder: it wins.
     writeBytes(path(u"history.dat"_s), "older version");
-    StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    StartupPaths paths = dialogs.noticed(CheckDataDirectoryAtStartup());
     EXPECT_TRUE(paths.ok);
     EXPECT_EQ(paths.historyFile, data + u"dic/history.dat"_s);
     EXPECT_EQ(readBytes(paths.historyFile), "older version");
@@ -137,7 +138,7 @@ TEST_F(DataDirectoryTest, MissingHistoryIsCopiedIn)
     // Without it, the installed dic/history.dat is copied.
     QFile::remove(path(u"history.dat"_s));
     QFile::remove(paths.historyFile);
-    paths = CheckDataDirectoryAtStartup(dialogs);
+    paths = dialogs.noticed(CheckDataDirectoryAtStartup());
     EXPECT_TRUE(paths.ok);
     EXPECT_EQ(readBytes(paths.historyFile), readBytes(path(u"dic/history.dat"_s)));
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -146,7 +147,7 @@ TEST_F(DataDirectoryTest, MissingHistoryIsCopiedIn)
 TEST_F(DataDirectoryTest, NoHistoryAnywhereIsFatal)
 {
     fill(folder(), {u"dic/mivo.dic"_s});
-    const StartupPaths paths = CheckDataDirectoryAtStartup(dialogs);
+    const StartupPaths paths = dialogs.noticed(CheckDataDirectoryAtStartup());
     EXPECT_FALSE(paths.ok);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
@@ -157,7 +158,7 @@ TEST_F(DataDirectoryTest, NoHistoryAnywhereIsFatal)
     dialogs.messages.clear();
     WritePreference(u"DataDir"_s, other());
     ResetDataDirectory();
-    EXPECT_FALSE(CheckDataDirectoryAtStartup(dialogs).ok);
+    EXPECT_FALSE(dialogs.noticed(CheckDataDirectoryAtStartup()).ok);
     EXPECT_EQ(dialogs.messages.size(), 2);
 }
 
@@ -166,8 +167,7 @@ class MoveDataTest : public DataDirectoryTest
 protected:
     MoveDataOutcome move(const QString& choice, bool reopenFails = false)
     {
-        dialogs.folderAnswer = choice;
-        return MoveDataDirectory(dialogs, dicFiles, [this, reopenFails] {
+        return MoveDataDirectory(choice, dicFiles, [this, reopenFails] {
             ++reopened;
             seenAtReopen = GetDataDirectory();
             if (reopenFails)
@@ -185,9 +185,8 @@ TEST_F(MoveDataTest, CancelDoesNothing)
     const MoveDataOutcome outcome = move(QString());
     EXPECT_FALSE(outcome.moved);
     EXPECT_TRUE(outcome.chosenFolder.isEmpty());
-    EXPECT_EQ(dialogs.folderTitles, QStringList{u"Select directory:"_s});
     EXPECT_EQ(reopened, 0);
-    EXPECT_TRUE(dialogs.statuses.isEmpty());
+    EXPECT_FALSE(outcome.notice);
     EXPECT_FALSE(QFileInfo::exists(SettingsFilePath()));
 }
 
@@ -216,12 +215,9 @@ TEST_F(MoveDataTest, CopiesIntoTheNewFolderKeepingWhatIsThere)
     }
     EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), (kUserFiles + dicFiles).size());
 
-    ASSERT_EQ(dialogs.statuses.size(), 2);
-    EXPECT_EQ(dialogs.statuses[0].text, u"Đang chuyển dữ liệu. Vui lòng đợi..."_s);
-    EXPECT_EQ(dialogs.statuses[0].tone, StatusTone::Notice);
-    EXPECT_EQ(dialogs.statuses[1].text, u"Dữ liệu đã được chuyển đến: \n\r"_s + chosen);
-    EXPECT_EQ(dialogs.statuses[1].tone, StatusTone::Success);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_TRUE(outcome.notice);
+    EXPECT_EQ(NoticeText(*outcome.notice), u"Dữ liệu đã được chuyển đến: \n\r"_s + chosen);
+    EXPECT_EQ(NoticeTone(*outcome.notice), StatusTone::Success);
 }
 
 TEST_F(MoveDataTest, ChoosingTheProgramFolderCopiesNothing)
@@ -241,8 +237,8 @@ TEST_F(MoveDataTest, ChoosingTheProgramFolderCopiesNothing)
     EXPECT_FALSE(QFileInfo::exists(folder() + u"Mivo"_s));
     EXPECT_EQ(readBytes(folder() + u"dic/history.dat"_s),
               (folder() + u"dic/history.dat"_s).toUtf8());
-    ASSERT_EQ(dialogs.statuses.size(), 1);
-    EXPECT_EQ(dialogs.statuses[0].tone, StatusTone::Success);
+    ASSERT_TRUE(outcome.notice);
+    EXPECT_EQ(outcome.notice->kind, NoticeKind::DataMoved);
 }
 
 TEST_F(MoveDataTest, TheCurrentFolderInAnySpellingIsNotAMove)
@@ -255,8 +251,16 @@ TEST_F(MoveDataTest, TheCurrentFolderInAnySpellingIsNotAMove)
     const QString spellings[] = {current, other().chopped(1), other().chopped(1) + u"-link"_s};
     for (const QString& choice : spellings) {
         SCOPED_TRACE(choice.toStdString());
-        dialogs.statuses.clear();
-        EXPECT_FALSE(move(choice).moved);
+        const MoveDataOutcome outcome = move(choice);
+        EXPECT_FALSE(outcome.moved);
+        if (choice == current) {
+            EXPECT_FALSE(outcome.notice); // the very folder: nothing to say
+        } else {
+            ASSERT_TRUE(outcome.notice);
+            EXPECT_EQ(NoticeTone(*outcome.notice), StatusTone::Warning);
+            EXPECT_EQ(NoticeText(*outcome.notice),
+                      u"Dữ liệu đang được lưu ở thư mục này rồi: "_s + choice);
+        }
         EXPECT_EQ(reopened, 0);
         EXPECT_EQ(GetDataDirectory(), current);
         EXPECT_EQ(settings::DataDir(), other());
@@ -264,9 +268,6 @@ TEST_F(MoveDataTest, TheCurrentFolderInAnySpellingIsNotAMove)
     for (const QString& file : kUserFiles)
         EXPECT_EQ(readBytes(current + file), (current + file).toUtf8());
     EXPECT_EQ(QDir(current + u"dic"_s).entryList(QDir::Files).size(), kUserFiles.size());
-    ASSERT_EQ(dialogs.statuses.size(), 1); // the last spelling
-    EXPECT_EQ(dialogs.statuses[0].tone, StatusTone::Warning);
-    EXPECT_TRUE(dialogs.statuses[0].text.startsWith(u"Dữ liệu đang được lưu ở thư mục này rồi"_s));
 }
 
 // Every refused or failed move: a message, the setting and the data directory
@@ -314,11 +315,9 @@ TEST_F(MoveDataTest, RefusedAndFailedMovesChangeNothing)
     writeBytes(other() + u"plain.txt"_s, "a file");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.messages.clear();
         int copies = 0;
-        dialogs.folderAnswer = c.choice;
         const MoveDataOutcome outcome = MoveDataDirectory(
-            dialogs, dicFiles, [this] { ++reopened; },
+            c.choice, dicFiles, [this] { ++reopened; },
             [&](const QString& from, const QString& to) {
                 if (++copies == c.failAtCopy) {
                     writeBytes(to, "half"); // what a full disk leaves
@@ -331,10 +330,10 @@ TEST_F(MoveDataTest, RefusedAndFailedMovesChangeNothing)
         EXPECT_EQ(reopened, 0);
         EXPECT_EQ(GetDataDirectory(), folder());
         EXPECT_FALSE(QFileInfo::exists(SettingsFilePath()));
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_EQ(dialogs.messages[0].kind, c.kind);
-        EXPECT_TRUE(dialogs.messages[0].text.startsWith(c.messageStart))
-            << dialogs.messages[0].text.toStdString();
+        ASSERT_TRUE(outcome.notice);
+        EXPECT_EQ(NoticeSeverity(*outcome.notice), c.kind);
+        EXPECT_TRUE(NoticeText(*outcome.notice).startsWith(c.messageStart))
+            << NoticeText(*outcome.notice).toStdString();
         const QString target = c.choice + u"/Mivo/dic"_s;
         EXPECT_EQ(QDir(target).entryList(QDir::Files), c.leftInTarget);
     }
@@ -356,10 +355,9 @@ TEST_F(MoveDataTest, AFullDiskLeavesNoPieceAndKeepsTheOldFolder)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        dialogs.folderAnswer = chosen;
-        const MoveDataOutcome outcome = MoveDataDirectory(dialogs, dicFiles, [] {});
-        const bool refused = !outcome.moved && dialogs.messages.size() == 1 &&
-                             dialogs.messages[0].text.startsWith(u"Không thể chép AVA.dic"_s);
+        const MoveDataOutcome outcome = MoveDataDirectory(chosen, dicFiles, [] {});
+        const bool refused = !outcome.moved && outcome.notice &&
+                             NoticeText(*outcome.notice).startsWith(u"Không thể chép AVA.dic"_s);
         _exit(refused ? 0 : 1);
     }
     int status = 0;
@@ -377,11 +375,10 @@ TEST_F(MoveDataTest, FailedReopenAsksForARestart)
     const MoveDataOutcome outcome = move(other(), true);
     EXPECT_TRUE(outcome.moved);
     EXPECT_FALSE(outcome.reopened);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Information);
-    EXPECT_EQ(dialogs.messages[0].text, u"Please restart Mivo for the changes to take effect!"_s);
-    ASSERT_EQ(dialogs.statuses.size(), 1); // only the notice, no success
-    EXPECT_EQ(dialogs.statuses[0].tone, StatusTone::Notice);
+    ASSERT_TRUE(outcome.notice);
+    EXPECT_EQ(NoticeSeverity(*outcome.notice), MessageKind::Information);
+    EXPECT_EQ(NoticeText(*outcome.notice),
+              u"Please restart Mivo for the changes to take effect!"_s);
     EXPECT_TRUE(QFileInfo::exists(other() + u"Mivo/dic/Learned.dat"_s));
 }
 

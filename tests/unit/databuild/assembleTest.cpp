@@ -87,7 +87,7 @@ TEST_F(AssembleTest, ProgramFolderOpensWithTheCatalogueInPlanOrder)
     EXPECT_FALSE(QFileInfo::exists(fx.programFolder() + u"themes"_s));
     EXPECT_EQ(readAll(fx.programFolder() + u"licences/x/NOTICE"_s), "notice");
 
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     TNodesDatabase& db = stores.nodes();
     EXPECT_EQ(db.QueryValue(u"SELECT group_concat(did || ':' || name || ':' || built_in || ':' || "
                             u"num || ':' || visible || ':' || ord, '|') FROM dicts"_s),
@@ -153,7 +153,7 @@ TEST_F(AssembleTest, AssemblingAgainRefreshesTheShippedFilesAndKeepsTheUsers)
     EXPECT_EQ(readAll(dic + u"history.dat"_s), history);
     EXPECT_EQ(readAll(dic + u"Learned.dat"_s), learned);
     EXPECT_EQ(readAll(personal), own);
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     TNodesDatabase& db = stores.nodes();
     EXPECT_EQ(db.QueryValue(u"SELECT group_concat(did || ':' || name || ':' || built_in || ':' || "
                             u"num || ':' || visible || ':' || ord, '|') FROM "

@@ -41,7 +41,7 @@ public:
         for (const QString& n : names)
             fx.addCatalogueRow({.name = n});
         fx.writeMainStore();
-        EXPECT_TRUE(stores.OpenStores(dialogs));
+        EXPECT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
         return stores.nodes();
     }
 

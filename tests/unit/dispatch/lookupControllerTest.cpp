@@ -57,7 +57,7 @@ protected:
              .ord = 5});
         fx->writeMainStore();
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
     }
 
     static void TearDownTestSuite()
@@ -71,9 +71,8 @@ protected:
     {
         fx->activate();
         stores->histories().Exec(u"DELETE FROM histories"_s);
-        lookup = std::make_unique<LookupController>(*stores, dialogs);
-        lookup->dispatcher().setVendor(
-            VendorService(u"https://site.example/"_s, u"https://service.example"_s));
+        lookup = std::make_unique<LookupController>(*stores);
+        lookup->setVendor(VendorService(u"https://site.example/"_s, u"https://service.example"_s));
     }
 
     static qint64 historyRows()
@@ -237,7 +236,7 @@ TEST_F(DispatcherTest, WebSitesComeFromTheSettings)
     fx->writeSetting(u"Settings"_s, u"SecondSearchUrl"_s, u"https://other.example"_s);
     fx->writeSetting(u"Settings"_s, u"TranslateUrl"_s, u"https://tr.example//"_s);
     fx->writeSetting(u"Settings"_s, u"WikiEnUrl"_s, u"https://wiki.example"_s);
-    LookupController configured(*stores, dialogs);
+    LookupController configured(*stores);
     EXPECT_EQ(configured.Lookup({.text = u"abc:g"_s}).address,
               u"https://search.example/#hl=vi&q=%22abc%22"_s);
     EXPECT_EQ(configured.Lookup({.text = u"abc:b"_s}).address,
@@ -345,10 +344,10 @@ TEST_F(DispatcherTest, ADeferredHistoryRowIsWrittenOnceWhenAsked)
     EXPECT_TRUE(r.historyPending);
     EXPECT_EQ(r.historyId, 0);
     EXPECT_EQ(historyRows(), 0);
-    lookup->dispatcher().RecordHistory(r);
+    lookup->RecordHistory(r);
     EXPECT_FALSE(r.historyPending);
     EXPECT_GT(r.historyId, 0);
-    lookup->dispatcher().RecordHistory(r);
+    lookup->RecordHistory(r);
     EXPECT_EQ(historyRows(), 1);
     EXPECT_EQ(historyField(u"dic_name"_s), u"AVA"_s);
     // Nothing is due for a lookup that records no history.

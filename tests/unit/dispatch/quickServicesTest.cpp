@@ -110,7 +110,7 @@ protected:
         fx.addDictionary({.name = u"AVA"_s, .entries = {{.title = u"house"_s}}, .built_in = 1});
         fx.addDictionary({.name = u"Cá nhân"_s, .entries = {{.title = u"mivo"_s}}, .built_in = 1});
         fx.writeMainStore();
-        ASSERT_TRUE(stores.OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     }
     void TearDown() override
     {
@@ -123,22 +123,30 @@ protected:
     Stores stores;
 };
 
+// The program's last handler: ask unless ignored, "Yes" ignores the place.
+void processError(const QString& message, TNodesDatabase& db, RecordingDialogs& dialogs)
+{
+    if (ErrorWantsReport(message, db) &&
+        dialogs.askYesNo(MessageKind::Plain, ErrorReportText(message)))
+        IgnoreErrorAt(message, db);
+}
+
 TEST_F(ErrorReportStoreTest, YesIgnoresTheLocationForGoodNoAsksAgain)
 {
     const QString first = u"Access violation at address 0040A1B2 in module 'mivo'."_s;
     const QString second = u"Access violation at address 00777777 in module 'mivo'."_s;
     dialogs.yesAnswer = false;
-    ProcessError(first, stores.nodes(), dialogs);
-    ProcessError(first, stores.nodes(), dialogs);
+    processError(first, stores.nodes(), dialogs);
+    processError(first, stores.nodes(), dialogs);
     ASSERT_EQ(dialogs.messages.size(), 2) << "No: shown every time";
     EXPECT_EQ(dialogs.messages[0].text, ErrorReportText(first));
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(u"Mivo phát hiện lỗi: Access violation"_s));
 
     dialogs.yesAnswer = true;
-    ProcessError(first, stores.nodes(), dialogs);
-    ProcessError(first, stores.nodes(), dialogs);
+    processError(first, stores.nodes(), dialogs);
+    processError(first, stores.nodes(), dialogs);
     EXPECT_EQ(dialogs.messages.size(), 3) << "Yes: silent afterwards";
-    ProcessError(second, stores.nodes(), dialogs);
+    processError(second, stores.nodes(), dialogs);
     EXPECT_EQ(dialogs.messages.size(), 4) << "another place still shows";
 
     // The choice lives in the store, for the next run too.
@@ -150,13 +158,13 @@ TEST_F(ErrorReportStoreTest, YesIgnoresTheLocationForGoodNoAsksAgain)
     const QString current =
         stores.nodes().QueryValue(u"SELECT value FROM config WHERE name = 'dic'"_s);
     dialogs.yesAnswer = false;
-    ProcessError(u"x at address "_s + current + u" in module y"_s, stores.nodes(), dialogs);
+    processError(u"x at address "_s + current + u" in module y"_s, stores.nodes(), dialogs);
     EXPECT_EQ(dialogs.messages.size(), 5);
 }
 
 TEST_F(ErrorReportStoreTest, TheTranslationPageGoesTheRightWay)
 {
-    TLookupDispatcher dispatcher(stores, dialogs);
+    TLookupDispatcher dispatcher(stores);
     const QString en = dispatcher.TranslationPageAddress(u"a red house"_s);
     EXPECT_TRUE(en.contains(u"/#view=home&op=translate&sl=en&tl=vi&text=a red house"_s))
         << en.toStdString();

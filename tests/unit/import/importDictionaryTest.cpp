@@ -32,7 +32,7 @@ protected:
         fx.addDictionary({.name = u"Cá nhân"_s, .did = 5});
         fx.writeMainStore();
         fx.writeUserFiles();
-        ASSERT_TRUE(stores.OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     }
     void TearDown() override
     {
@@ -102,7 +102,7 @@ TEST_F(ImportDictionaryTest, ImportWritesAKeyedFileAndRegistersIt)
     stores.CloseStores();
     DictionaryList().clear();
     Stores again;
-    ASSERT_TRUE(again.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(again.OpenStores()).ok);
     EXPECT_TRUE(again.nodes().IsAttached(u"Việt Anh"_s));
     EXPECT_EQ(again.nodes().QueryValue(u"SELECT count(*) FROM \"Việt Anh\".nodes"_s), u"3"_s);
 }

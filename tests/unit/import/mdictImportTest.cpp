@@ -42,7 +42,7 @@ protected:
         fx.addDictionary({.name = u"Cá nhân"_s, .did = 5});
         fx.writeMainStore();
         fx.writeUserFiles();
-        ASSERT_TRUE(stores.OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     }
     void TearDown() override
     {
@@ -76,7 +76,7 @@ protected:
     {
         stores.CloseStores();
         DictionaryList().clear();
-        ASSERT_TRUE(stores.OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     }
 
     QString failureOf(const QString& source, const ImportOptions& options = {})

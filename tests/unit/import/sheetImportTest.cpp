@@ -76,7 +76,7 @@ protected:
                           .built_in = 1});
         fx.writeMainStore();
         fx.writeUserFiles();
-        ASSERT_TRUE(stores.OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     }
     void TearDown() override
     {
@@ -461,7 +461,7 @@ TEST(ShippedSampleTest, TheSampleWorkbookImportsWithoutComplaint)
     fx.writeUserFiles();
     RecordingDialogs dialogs;
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     RecordingObserver observer;
     const SheetImportResult result = ImportWorkbook(
         stores.nodes(), WorkbookFormat::Xls, QStringLiteral(MIVO_SAMPLE_WORKBOOK), &observer);

@@ -36,10 +36,9 @@ TEST(ImportedAvaPage, EntriesShowWithoutTheOptionalTables)
     fx.writeMainStore();
     RecordingDialogs dialogs;
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
 
     PageContext ctx;
-    ctx.dialogs = &dialogs;
     ctx.showInfoPanel = true;
     Lookup(stores.nodes(), u"house"_s, u"AVA"_s, ctx.entry);
     ASSERT_FALSE(ctx.entry.isEmpty());

@@ -90,7 +90,7 @@ protected:
         writeFile(theme + u"/jquery.js"_s, u"/* jquery stand-in */"_s);
 
         stores = std::make_unique<Stores>();
-        ASSERT_TRUE(stores->OpenStores(dialogs));
+        ASSERT_TRUE(dialogs.noticed(stores->OpenStores()).ok);
         ASSERT_TRUE(AddLearned(stores->nodes(), TVocabulary{.title = u"learned"_s}));
     }
 
@@ -118,7 +118,6 @@ protected:
         ctx.vendor = VendorService(QStringLiteral("https://site.example/"),
                                    QStringLiteral("https://service.example"));
         ctx.learnedTotal = 1;
-        ctx.dialogs = &dialogs;
         ctx.entry = lookupEntry(title, dict);
         return ctx;
     }

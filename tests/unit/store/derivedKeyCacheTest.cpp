@@ -58,8 +58,8 @@ TEST_F(DerivedKeyCacheTest, DerivesOnceThenReopensWithTheKnownKey)
     EXPECT_EQ(rowCount(store), u"0"_s);
 
     // Each insertion closes the store; the next statement reopens it.
-    EXPECT_EQ(store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s}, dialogs), 1);
-    EXPECT_EQ(store.AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s}, dialogs), 2);
+    EXPECT_EQ(store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s}).id, 1);
+    EXPECT_EQ(store.AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s}).id, 2);
     EXPECT_FALSE(store.isOpen());
     EXPECT_EQ(rowCount(store), u"2"_s);
     EXPECT_TRUE(store.openedWithCachedKey());

@@ -331,8 +331,10 @@ TEST(HistoryRenewalTest, AnUnreadableHistoryIsSetAsideAndRenewed)
         store.setKey(fx.key());
         store.Open();
         RecordingDialogs dialogs;
-        EXPECT_EQ(store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s}, dialogs), 1);
-        EXPECT_EQ(store.AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s}, dialogs), 2);
+        EXPECT_EQ(dialogs.written(store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s})),
+                  1);
+        EXPECT_EQ(dialogs.written(store.AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s})),
+                  2);
         EXPECT_EQ(store.LastTitle(), u"house"_s);
         EXPECT_TRUE(dialogs.messages.isEmpty());
         ASSERT_EQ(dialogs.statuses.size(), 1);
@@ -359,9 +361,9 @@ int addTwice(THistoriesDatabase& store)
     RecordingDialogs dialogs;
     int failed = 0;
     try {
-        if (store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s}, dialogs) != 0)
+        if (dialogs.written(store.AddHistory({.title = u"apple"_s, .dic_name = u"AVA"_s})) != 0)
             failed |= 1;
-        if (store.AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s}, dialogs) != 0)
+        if (dialogs.written(store.AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s})) != 0)
             failed |= 2;
     } catch (...) {
         failed |= 4;

@@ -270,7 +270,7 @@ TEST_F(MaintenanceTest, DeleteDictionaryRefusesWithTheFixedMessages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         dialogs.messages.clear();
-        EXPECT_FALSE(DeleteDictionary(*nodes, c.name, dialogs));
+        EXPECT_FALSE(dialogs.shown(DeleteDictionary(*nodes, c.name)));
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Plain);
         EXPECT_EQ(dialogs.messages.first().text, c.message);
@@ -279,7 +279,7 @@ TEST_F(MaintenanceTest, DeleteDictionaryRefusesWithTheFixedMessages)
     }
     // "Cá nhân" is refused even hidden and with built_in 0.
     ToggleVisible(*nodes, u"Cá nhân"_s);
-    EXPECT_FALSE(DeleteDictionary(*nodes, u"Cá nhân"_s, dialogs));
+    EXPECT_FALSE(dialogs.shown(DeleteDictionary(*nodes, u"Cá nhân"_s)));
     EXPECT_TRUE(QFileInfo::exists(DictFileName(u"Cá nhân"_s)));
 }
 
@@ -288,19 +288,19 @@ TEST_F(MaintenanceTest, DeleteDictionaryRemovesHiddenFilesAndRowsWithoutFiles)
     // Hidden and attached: detached first, then file and row go.
     attach({u"Old"_s});
     ASSERT_TRUE(schemas().contains(u"Old"_s));
-    EXPECT_TRUE(DeleteDictionary(*nodes, u"Old"_s, dialogs));
+    EXPECT_TRUE(dialogs.shown(DeleteDictionary(*nodes, u"Old"_s)));
     EXPECT_FALSE(QFileInfo::exists(DictFileName(u"Old"_s)));
     EXPECT_FALSE(CatalogueHas(*nodes, u"Old"_s));
     EXPECT_FALSE(schemas().contains(u"Old"_s));
 
     // Visible, then hidden: not attached, deleted.
     ToggleVisible(*nodes, u"Shown"_s);
-    EXPECT_TRUE(DeleteDictionary(*nodes, u"Shown"_s, dialogs));
+    EXPECT_TRUE(dialogs.shown(DeleteDictionary(*nodes, u"Shown"_s)));
     EXPECT_FALSE(QFileInfo::exists(DictFileName(u"Shown"_s)));
     EXPECT_FALSE(CatalogueHas(*nodes, u"Shown"_s));
 
     // No file: only the row.
-    EXPECT_TRUE(DeleteDictionary(*nodes, u"Gone"_s, dialogs));
+    EXPECT_TRUE(dialogs.shown(DeleteDictionary(*nodes, u"Gone"_s)));
     EXPECT_FALSE(CatalogueHas(*nodes, u"Gone"_s));
 
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -314,14 +314,14 @@ TEST_F(MaintenanceTest, DeleteDictionaryKeepsTheRowWhenTheFileStays)
     QFile::remove(DictFileName(u"Shown"_s));
     fx->writeRawFile(u"program/dic/Shown.dic/keep"_s, "x");
     ToggleVisible(*nodes, u"Shown"_s);
-    EXPECT_FALSE(DeleteDictionary(*nodes, u"Shown"_s, dialogs));
+    EXPECT_FALSE(dialogs.shown(DeleteDictionary(*nodes, u"Shown"_s)));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(CatalogueHas(*nodes, u"Shown"_s));
 }
 
 TEST_F(MaintenanceTest, AttachNewDictionaryAttachesRealFilesAndDeletesOthers)
 {
-    EXPECT_TRUE(AttachNewDictionary(*nodes, u"Mới"_s, dialogs));
+    EXPECT_TRUE(dialogs.shown(AttachNewDictionary(*nodes, u"Mới"_s)));
     EXPECT_TRUE(schemas().contains(u"Mới"_s));
     EXPECT_EQ(CountEntries(*nodes, u"Mới"_s), 1);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -342,7 +342,7 @@ TEST_F(MaintenanceTest, AttachNewDictionaryAttachesRealFilesAndDeletesOthers)
         if (!c.content.isEmpty())
             fx->writeRawFile(u"program/dic/"_s + c.name + u".dic"_s, c.content);
         ASSERT_TRUE(QFileInfo::exists(path));
-        EXPECT_FALSE(AttachNewDictionary(*nodes, c.name, dialogs));
+        EXPECT_FALSE(dialogs.shown(AttachNewDictionary(*nodes, c.name)));
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Error);
         EXPECT_EQ(dialogs.messages.first().text, u"Không thể thêm từ điển.\n\rLý do: File \""_s +
@@ -354,26 +354,26 @@ TEST_F(MaintenanceTest, AttachNewDictionaryAttachesRealFilesAndDeletesOthers)
 
     // A missing file is a plain failure: no message, nothing created.
     dialogs.messages.clear();
-    EXPECT_FALSE(AttachNewDictionary(*nodes, u"Nowhere"_s, dialogs));
+    EXPECT_FALSE(dialogs.shown(AttachNewDictionary(*nodes, u"Nowhere"_s)));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(DictFileName(u"Nowhere"_s)));
     // A name without a file name attaches nothing.
-    EXPECT_FALSE(AttachNewDictionary(*nodes, u".."_s, dialogs));
-    EXPECT_FALSE(AttachNewDictionary(*nodes, QString(), dialogs));
+    EXPECT_FALSE(dialogs.shown(AttachNewDictionary(*nodes, u".."_s)));
+    EXPECT_FALSE(dialogs.shown(AttachNewDictionary(*nodes, QString())));
     EXPECT_EQ(schemas(), (QStringList{u"main"_s, u"Mới"_s}));
 }
 
 TEST_F(MaintenanceTest, ProbeDictionaryFileAttachesAndDetaches)
 {
     const QString valid = DictFileName(u"Shown"_s);
-    EXPECT_TRUE(ProbeDictionaryFile(*nodes, valid, dialogs));
+    EXPECT_TRUE(dialogs.shown(ProbeDictionaryFile(*nodes, valid)));
     EXPECT_FALSE(schemas().contains(u"Shown.dic"_s));
 
     const QString text = fx->writeRawFile(u"program/dic/Plain.dic"_s, "plain text");
-    EXPECT_FALSE(ProbeDictionaryFile(*nodes, text, dialogs));
+    EXPECT_FALSE(dialogs.shown(ProbeDictionaryFile(*nodes, text)));
     EXPECT_TRUE(QFileInfo::exists(text));
-    EXPECT_FALSE(ProbeDictionaryFile(*nodes, fx->dicFolder() + u"None.dic"_s, dialogs));
-    EXPECT_FALSE(ProbeDictionaryFile(*nodes, QString(), dialogs));
+    EXPECT_FALSE(dialogs.shown(ProbeDictionaryFile(*nodes, fx->dicFolder() + u"None.dic"_s)));
+    EXPECT_FALSE(dialogs.shown(ProbeDictionaryFile(*nodes, QString())));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(schemas(), QStringList{u"main"_s});
 }
@@ -386,13 +386,13 @@ TEST_F(MaintenanceTest, TheDictionaryLimitStopsAttaching)
     ASSERT_LE(limit, kDictionaryLimit);
     for (int i = 0; i < limit - 1; ++i)
         DictionaryList().append({.did = qint16(i + 1), .name = u"D"_s + QString::number(i)});
-    EXPECT_FALSE(DictionaryLimitReached(*nodes, dialogs));
+    EXPECT_FALSE(dialogs.shown(DictionaryLimitReached(*nodes)));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     DictionaryList().append({.did = 99, .name = u"Last"_s});
-    EXPECT_TRUE(DictionaryLimitReached(*nodes, dialogs));
-    EXPECT_FALSE(AttachNewDictionary(*nodes, u"Mới"_s, dialogs));
-    EXPECT_FALSE(ProbeDictionaryFile(*nodes, DictFileName(u"Mới"_s), dialogs));
+    EXPECT_TRUE(dialogs.shown(DictionaryLimitReached(*nodes)));
+    EXPECT_FALSE(dialogs.shown(AttachNewDictionary(*nodes, u"Mới"_s)));
+    EXPECT_FALSE(dialogs.shown(ProbeDictionaryFile(*nodes, DictFileName(u"Mới"_s))));
     ASSERT_EQ(dialogs.messages.size(), 3);
     for (const RecordingDialogs::Message& m : std::as_const(dialogs.messages)) {
         EXPECT_EQ(m.kind, MessageKind::Plain);
@@ -442,23 +442,24 @@ TEST_F(MaintenanceTest, AddDictionaryFileCopiesChecksAndRegisters)
     const QString outside = fx->root() + u"outside/"_s;
     QDir().mkpath(outside);
     ASSERT_TRUE(QFile::copy(DictFileName(u"Mới"_s), outside + u"Sách.dic"_s));
-    EXPECT_TRUE(AddDictionaryFile(*nodes, outside + u"Sách.dic"_s, dialogs));
+    EXPECT_TRUE(dialogs.shown(AddDictionaryFile(*nodes, outside + u"Sách.dic"_s)));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(DictFileName(u"Sách"_s)));
     EXPECT_EQ(value(u"SELECT visible || '/' || num FROM dicts WHERE name = 'Sách'"_s), u"1/1"_s);
 
-    // Again: the user is asked first; No changes nothing, Yes shows it again.
+    // Again: refused with the question to ask, nothing changed; asked and
+    // answered, it replaces the file and shows the dictionary again.
     ToggleVisible(*nodes, u"Sách"_s);
-    dialogs.yesAnswer = false;
-    EXPECT_FALSE(AddDictionaryFile(*nodes, outside + u"Sách.dic"_s, dialogs));
+    const DictionaryChange asked = AddDictionaryFile(*nodes, outside + u"Sách.dic"_s);
+    EXPECT_FALSE(asked.done);
+    ASSERT_TRUE(asked.notice);
+    EXPECT_EQ(asked.notice->kind, NoticeKind::DictionaryFileExists);
+    EXPECT_EQ(asked.notice->subject, u"Sách.dic"_s);
     EXPECT_TRUE(IsHidden(*nodes, u"Sách"_s));
-    dialogs.yesAnswer = true;
-    dialogs.messages.clear();
-    EXPECT_TRUE(AddDictionaryFile(*nodes, outside + u"Sách.dic"_s, dialogs));
+    EXPECT_TRUE(dialogs.shown(AddDictionaryFile(*nodes, outside + u"Sách.dic"_s, true)));
     EXPECT_FALSE(IsHidden(*nodes, u"Sách"_s));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM dicts WHERE name = 'Sách'"_s), u"1"_s);
-    ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_TRUE(dialogs.messages.first().text.contains(u"\"Sách.dic\" đã tồn tại"_s));
+    ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.last().text.contains(u"đã được thêm vào hệ thống"_s));
 }
 
@@ -495,7 +496,8 @@ TEST_F(MaintenanceTest, AddDictionaryFileRefusesWhatItCannotUse)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         dialogs.messages.clear();
-        EXPECT_FALSE(AddDictionaryFile(*nodes, outside + c.file, dialogs));
+        // Answered Yes where a file of that name is there already.
+        EXPECT_FALSE(dialogs.shown(AddDictionaryFile(*nodes, outside + c.file, true)));
         ASSERT_FALSE(dialogs.messages.isEmpty());
         EXPECT_TRUE(dialogs.messages.last().text.contains(c.message))
             << dialogs.messages.last().text.toStdString();

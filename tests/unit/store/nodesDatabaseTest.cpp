@@ -78,7 +78,7 @@ TEST_F(NodesDatabaseTest, AttachesEachExistingFileOnceAndCopiesTheUserFiles)
               (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Quo\"ted"_s, u"Missing"_s, u"mivo"_s}));
     ASSERT_FALSE(QFileInfo::exists(VocabularyFileName()));
 
-    nodes->AttachDictionaries(dialogs);
+    dialogs.show(nodes->AttachDictionaries());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     // "mivo" (the main store itself) and "Missing" (no file) are left out; the
     // quoted name is attached without its quote.
@@ -92,7 +92,7 @@ TEST_F(NodesDatabaseTest, AttachesEachExistingFileOnceAndCopiesTheUserFiles)
     EXPECT_TRUE(nodes->IsAttached(u"  AVA "_s));
     EXPECT_FALSE(nodes->IsAttached(u"ava"_s));
 
-    nodes->AttachDictionaries(dialogs);
+    dialogs.show(nodes->AttachDictionaries());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(attachedSchemas(*nodes), kAllAttached);
 }
@@ -127,7 +127,7 @@ TEST_F(NodesDatabaseTest, ADamagedDictionaryIsLeftOutAndTheOthersAttach)
         DictionaryList() = list;
         dialogs.messages.clear();
 
-        nodes->AttachDictionaries(dialogs);
+        dialogs.show(nodes->AttachDictionaries());
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Warning);
         EXPECT_TRUE(dialogs.messages.first().text.startsWith(u"Từ điển \"Broken\" bị hỏng"_s))
@@ -140,7 +140,7 @@ TEST_F(NodesDatabaseTest, ADamagedDictionaryIsLeftOutAndTheOthersAttach)
 
         // The unchanged file is neither tried nor reported again.
         DictionaryList() = list;
-        nodes->AttachDictionaries(dialogs);
+        dialogs.show(nodes->AttachDictionaries());
         EXPECT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s}));
     }
@@ -149,7 +149,7 @@ TEST_F(NodesDatabaseTest, ADamagedDictionaryIsLeftOutAndTheOthersAttach)
     fx->writeRawFile(u"data/Mivo/dic/Broken.dic"_s, whole);
     DictionaryList() = {{.did = 9, .name = u"Broken"_s}};
     dialogs.messages.clear();
-    nodes->AttachDictionaries(dialogs);
+    dialogs.show(nodes->AttachDictionaries());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(nodes->IsAttached(u"Broken"_s));
     EXPECT_TRUE(nodes->EnsureAttached(u"Broken"_s));
@@ -180,7 +180,7 @@ TEST_F(NodesDatabaseTest, MissingUserFilesAreReported)
         dialogs.messages.clear();
         const QString aside = pristine(c.pristineFile) + u".aside"_s;
         ASSERT_TRUE(QFile::rename(pristine(c.pristineFile), aside));
-        nodes->AttachDictionaries(dialogs);
+        dialogs.show(nodes->AttachDictionaries());
         QFile::rename(aside, pristine(c.pristineFile));
 
         ASSERT_EQ(dialogs.messages.size(), 1);
@@ -192,7 +192,7 @@ TEST_F(NodesDatabaseTest, MissingUserFilesAreReported)
 
 TEST_F(NodesDatabaseTest, DetachAllDetachesEverySchemaAndCloses)
 {
-    nodes->AttachDictionaries(dialogs);
+    dialogs.show(nodes->AttachDictionaries());
     ASSERT_EQ(attachedSchemas(*nodes).size(), kAllAttached.size());
     nodes->DetachAll();
     EXPECT_FALSE(nodes->isOpen());
@@ -308,7 +308,7 @@ TEST_F(NodesDatabaseTest, RepairKeepsTheRowsOfMissingDictionaries)
         DictionaryList() = store.LoadCatalogue();
         dialogs.messages.clear();
 
-        EXPECT_EQ(store.RepairCatalogue(dialogs), c.changed);
+        EXPECT_EQ(dialogs.noticed(store.RepairCatalogue()).changed, c.changed);
 
         QStringList told;
         for (const RecordingDialogs::Message& m : std::as_const(dialogs.messages)) {
@@ -332,7 +332,7 @@ TEST_F(NodesDatabaseTest, RepairKeepsTheRowsOfMissingDictionaries)
         // The next menu build tells nothing new.
         dialogs.messages.clear();
         DictionaryList() = store.LoadCatalogue();
-        store.RepairCatalogue(dialogs);
+        dialogs.noticed(store.RepairCatalogue());
         EXPECT_TRUE(dialogs.messages.isEmpty());
         EXPECT_EQ(namesOf(DictionaryList()), c.listed);
     }
@@ -367,7 +367,7 @@ TEST(FullCatalogueTest, TheUserFilesAlwaysFindRoom)
     EXPECT_EQ(DictionaryList().last().name, u"D%1"_s.arg(limit - 1));
 
     RecordingDialogs dialogs;
-    nodes.AttachDictionaries(dialogs);
+    dialogs.show(nodes.AttachDictionaries());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(nodes.IsAttached(u"D0"_s));
     EXPECT_TRUE(nodes.IsAttached(u"D%1"_s.arg(limit - 1)));

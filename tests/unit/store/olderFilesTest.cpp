@@ -38,7 +38,7 @@ TEST(OlderFilesTest, FilesOfTheSqlCipher3BuildOpenReadAndWrite)
 
     RecordingDialogs dialogs;
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"Cá nhân"_s, u"Cũ"_s}));
 
@@ -53,7 +53,7 @@ TEST(OlderFilesTest, FilesOfTheSqlCipher3BuildOpenReadAndWrite)
 
     THistoriesDatabase& history = stores.histories();
     EXPECT_EQ(history.LastTitle(), u"house"_s);
-    EXPECT_EQ(history.AddHistory({.title = u"horse"_s, .dic_name = u"Cũ"_s}, dialogs), 2);
+    EXPECT_EQ(history.AddHistory({.title = u"horse"_s, .dic_name = u"Cũ"_s}).id, 2);
     const QList<THistoryRec> rows = history.NewestRows(5);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).title, u"horse"_s);

@@ -352,7 +352,7 @@ TEST_F(PravoTest, StartUpMakesTheDrillFolderOrSaysWhyNot)
         qputenv("XDG_DATA_HOME", c.xdg.toUtf8());
         RecordingDialogs dialogs;
         Stores stores;
-        EXPECT_TRUE(stores.OpenStores(dialogs));
+        EXPECT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
         EXPECT_EQ(QFileInfo(PravoAppFolder()).isDir(), c.folderMade);
         QStringList errors;
         for (const RecordingDialogs::Message& m : dialogs.messages)

@@ -47,7 +47,7 @@ TEST_F(StoresTest, OpenStoresOpensBothStoresAndAttachesTheCatalogue)
 {
     fx.writeMainStore();
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     EXPECT_EQ(stores.nodes().fileName(), MainStoreFileName());
@@ -104,7 +104,7 @@ TEST_F(StoresTest, TheCatalogueFollowsThePackageQuietly)
         RecordingDialogs seen;
         Stores stores;
         stores.setPackageFolder(shared);
-        ASSERT_TRUE(stores.OpenStores(seen));
+        ASSERT_TRUE(seen.noticed(stores.OpenStores()).ok);
         EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.first().text.toStdString();
         EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Mới"_s}));
         EXPECT_EQ(stores.nodes().QueryValue(u"SELECT group_concat(name || ':' || built_in || "
@@ -124,7 +124,7 @@ TEST_F(StoresTest, TheCatalogueFollowsThePackageQuietly)
     RecordingDialogs seen;
     Stores stores;
     stores.setPackageFolder(shared);
-    ASSERT_TRUE(stores.OpenStores(seen));
+    ASSERT_TRUE(seen.noticed(stores.OpenStores()).ok);
     EXPECT_TRUE(seen.messages.isEmpty());
     EXPECT_EQ(namesOf(DictionaryList()), (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Mới"_s, u"Cũ"_s}));
     stores.CloseStores();
@@ -138,7 +138,7 @@ TEST_F(StoresTest, AMissingPersonalDictionaryStopsTheProgram)
     QFile::remove(DictFileName(u"Cá nhân"_s));
 
     Stores stores;
-    EXPECT_FALSE(stores.OpenStores(dialogs));
+    EXPECT_FALSE(dialogs.noticed(stores.OpenStores()).ok);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Error);
     EXPECT_EQ(dialogs.messages.first().text,
@@ -152,7 +152,7 @@ TEST_F(StoresTest, AFailedStartupCheckStopsBeforeAnyStoreOpens)
     QFile::remove(fx.programFolder() + u"dic/history.dat"_s);
 
     Stores stores;
-    EXPECT_FALSE(stores.OpenStores(dialogs));
+    EXPECT_FALSE(dialogs.noticed(stores.OpenStores()).ok);
     EXPECT_FALSE(stores.nodes().isOpen());
     EXPECT_FALSE(stores.histories().isOpen());
     ASSERT_EQ(dialogs.messages.size(), 1);
@@ -175,7 +175,7 @@ TEST_F(StoresTest, AMissingDictionaryKeepsItsPlaceAndComesBack)
     ASSERT_TRUE(QFile::rename(hidden, hidden + u".away"_s));
 
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Information);
     EXPECT_TRUE(dialogs.messages.first().text.startsWith(
@@ -184,10 +184,10 @@ TEST_F(StoresTest, AMissingDictionaryKeepsItsPlaceAndComesBack)
 
     // The menu is built and rebuilt while the file is away: no row goes, nothing more is said.
     for (int i = 0; i < 2; ++i) {
-        stores.nodes().RepairCatalogue(dialogs);
+        dialogs.noticed(stores.nodes().RepairCatalogue());
         ScanDicFolder();
-        stores.nodes().LoadDictionaryList(dialogs);
-        stores.nodes().AttachDictionaries(dialogs);
+        dialogs.show(stores.nodes().LoadDictionaryList());
+        dialogs.show(stores.nodes().AttachDictionaries());
     }
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(stores.nodes().QueryValue(u"SELECT group_concat(name || ':' || visible, ' ') "
@@ -197,8 +197,8 @@ TEST_F(StoresTest, AMissingDictionaryKeepsItsPlaceAndComesBack)
     ASSERT_TRUE(QFile::rename(french + u".away"_s, french));
     ASSERT_TRUE(QFile::rename(hidden + u".away"_s, hidden));
     ScanDicFolder();
-    stores.nodes().LoadDictionaryList(dialogs);
-    stores.nodes().AttachDictionaries(dialogs);
+    dialogs.show(stores.nodes().LoadDictionaryList());
+    dialogs.show(stores.nodes().AttachDictionaries());
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(namesOf(DictionaryList()),
               (QStringList{u"AVA"_s, u"Cá nhân"_s, u"Pháp"_s, u"Đức"_s}));
@@ -225,7 +225,7 @@ TEST_F(StoresTest, ADictionaryFileWithoutRowIsRegisteredAgain)
     }
 
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     // The file that is not a dictionary is named once and not registered.
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.first().text.startsWith(u"Từ điển \"Rác\" bị hỏng"_s));
@@ -252,7 +252,7 @@ TEST_F(StoresTest, AnEmptyHistoryIsSetAsideAtStartup)
     fx.writeRawFile(u"program/dic/history.dat"_s, QByteArray());
 
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().kind, MessageKind::Warning);
     EXPECT_TRUE(dialogs.messages.first().text.contains(u"history.dat.damaged-"_s));
@@ -260,8 +260,7 @@ TEST_F(StoresTest, AnEmptyHistoryIsSetAsideAtStartup)
         QDir(fx.dicFolder()).entryList({u"history.dat.damaged-*"_s}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(QFileInfo(fx.dicFolder() + aside.first()).size(), 0);
-    EXPECT_EQ(stores.histories().AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s}, dialogs),
-              1);
+    EXPECT_EQ(stores.histories().AddHistory({.title = u"house"_s, .dic_name = u"AVA"_s}).id, 1);
     EXPECT_EQ(stores.histories().LastTitle(), u"house"_s);
 }
 
@@ -269,7 +268,7 @@ TEST_F(StoresTest, ReopenStoresFollowsTheNewDataDirectory)
 {
     fx.writeMainStore();
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
 
     // A moved data directory with a catalogue of its own.
     const QString data = fx.useSeparateDataDirectory();
@@ -279,7 +278,7 @@ TEST_F(StoresTest, ReopenStoresFollowsTheNewDataDirectory)
     fx.writeMainStore(u"Pháp Việt"_s);
     fx.writeUserFiles(data);
 
-    stores.ReopenStores(dialogs);
+    dialogs.show(stores.ReopenStores());
     // AVA has no file in the new folder: it stays in the catalogue, out of the list.
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.first().text.startsWith(u"Từ điển AVA không có"_s));
@@ -297,9 +296,9 @@ TEST_F(StoresTest, ReopenStoresThrowsWhenTheNewMainStoreIsMissing)
 {
     fx.writeMainStore();
     Stores stores;
-    ASSERT_TRUE(stores.OpenStores(dialogs));
+    ASSERT_TRUE(dialogs.noticed(stores.OpenStores()).ok);
     fx.useSeparateDataDirectory();
-    EXPECT_THROW(stores.ReopenStores(dialogs), StoreError);
+    EXPECT_THROW(dialogs.show(stores.ReopenStores()), StoreError);
 }
 
 } // namespace

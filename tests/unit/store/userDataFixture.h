@@ -41,7 +41,7 @@ protected:
         fx->writeUserFiles(QString(), {u"apple"_s, u"house"_s, u"don't"_s});
         stores = std::make_unique<Stores>();
         RecordingDialogs startup;
-        ASSERT_TRUE(stores->OpenStores(startup));
+        ASSERT_TRUE(startup.noticed(stores->OpenStores()).ok);
     }
 
     static void TearDownTestSuite()
@@ -69,12 +69,13 @@ protected:
     qint64 add(const QString& title, const QString& dicName = QStringLiteral("AVA"),
                const QString& learned = QStringLiteral("chưa"), const QString& note = QString())
     {
-        return histories().AddHistory({.title = title,
-                                       .dic_name = dicName,
-                                       .result = QStringLiteral("có"),
-                                       .learned = learned,
-                                       .note = note},
-                                      dialogs);
+        return histories()
+            .AddHistory({.title = title,
+                         .dic_name = dicName,
+                         .result = QStringLiteral("có"),
+                         .learned = learned,
+                         .note = note})
+            .id;
     }
 
     // Column of history row id as text.
