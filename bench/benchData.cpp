@@ -2,7 +2,7 @@
 
 #include "config/programFolder.h"
 #include "config/settings.h"
-#include "render/bodyWriter.h"
+#include "format/bodyWriter.h"
 #include "store/catalogue.h"
 #include "store/dictionaryWriter.h"
 #include "store/maintenance.h"

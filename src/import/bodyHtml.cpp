@@ -1,8 +1,8 @@
 #include "import/bodyHtml.h"
 
+#include "format/escape.h"
+#include "format/pageCommand.h"
 #include "import/nestingCap.h"
-#include "render/escape.h"
-#include "render/pageCommand.h"
 #include "store/dictionaryResources.h"
 #include "store/entryRedirect.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "format/bodyWriter.h"
 #include "import/importEntry.h"
-#include "render/bodyWriter.h"
 
 #include <QString>
 

@@ -8,11 +8,11 @@
 // Malformed entries put the headword on the line after a bare "@" as
 // "- headword". Entries named 00-database-... describe the file and are skipped.
 
+#include "format/partOfSpeech.h"
 #include "import/dictionaryReader.h"
 #include "import/fvdpHead.h"
 #include "import/importError.h"
 #include "import/sourceLines.h"
-#include "render/partOfSpeech.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "import/importDictionary.h"
 
+#include "format/escape.h"
 #include "import/bodyHtml.h"
 #include "import/importError.h"
-#include "render/escape.h"
 #include "store/catalogue.h"
 #include "store/dictionaryResources.h"
 #include "store/dictionaryWriter.h"

@@ -1,8 +1,8 @@
 #include "import/sheetImport.h"
 
+#include "format/bodyWriter.h"
+#include "format/escape.h"
 #include "import/importError.h"
-#include "render/bodyWriter.h"
-#include "render/escape.h"
 #include "store/maintenance.h"
 #include "store/personalWordWriter.h"
 #include "text/vietnamese.h"

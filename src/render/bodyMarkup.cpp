@@ -1,6 +1,6 @@
 #include "render/bodyMarkup.h"
 
-#include "render/bodyWriter.h"
+#include "format/bodyWriter.h"
 #include "text/htmlText.h"
 #include "text/textHelpers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/bodyWriter.h"
+#include "format/bodyWriter.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "render/fallbackPages.h"
 
-#include "render/escape.h"
-#include "render/pageText.h"
+#include "format/escape.h"
+#include "format/pageText.h"
 #include "render/resultPage.h"
 #include "store/catalogue.h"
 #include "text/textHelpers.h"

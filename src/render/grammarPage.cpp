@@ -1,7 +1,7 @@
 #include "render/grammarPage.h"
 
-#include "render/escape.h"
-#include "render/pageCommand.h"
+#include "format/escape.h"
+#include "format/pageCommand.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "render/idiomLinks.h"
 
-#include "render/escape.h"
-#include "render/pageCommand.h"
+#include "format/escape.h"
+#include "format/pageCommand.h"
 #include "render/resultPage.h"
 #include "store/idioms.h"
 #include "text/textHelpers.h"

@@ -1,7 +1,7 @@
 #include "render/inflectionLine.h"
 
-#include "render/escape.h"
-#include "render/pageCommand.h"
+#include "format/escape.h"
+#include "format/pageCommand.h"
 #include "render/resultPage.h"
 #include "store/irregularForms.h"
 #include "text/vietnamese.h"

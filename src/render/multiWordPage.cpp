@@ -1,10 +1,10 @@
 #include "render/multiWordPage.h"
 
+#include "format/escape.h"
+#include "format/pageCommand.h"
+#include "format/pageText.h"
 #include "render/bodyMarkup.h"
-#include "render/escape.h"
-#include "render/pageCommand.h"
 #include "render/pageHead.h"
-#include "render/pageText.h"
 #include "store/learnedWords.h"
 #include "store/lookup.h"
 #include "store/wordForms.h"

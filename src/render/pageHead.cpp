@@ -2,8 +2,8 @@
 
 #include "config/programFolder.h"
 #include "config/settings.h"
-#include "render/escape.h"
-#include "render/pageCommand.h"
+#include "format/escape.h"
+#include "format/pageCommand.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "render/pageLoader.h"
 
+#include "format/escape.h"
 #include "platform/runtimeFolder.h"
-#include "render/escape.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "render/proposalBlock.h"
 
-#include "render/bodyWriter.h"
-#include "render/escape.h"
-#include "render/pageCommand.h"
+#include "format/bodyWriter.h"
+#include "format/escape.h"
+#include "format/pageCommand.h"
 
 using namespace Qt::StringLiterals;
 

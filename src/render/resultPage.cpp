@@ -1,14 +1,15 @@
 #include "render/resultPage.h"
 
+#include "format/escape.h"
+#include "format/pageCommand.h"
+#include "format/pageText.h"
 #include "net/vendorService.h"
 #include "render/bodyMarkup.h"
-#include "render/escape.h"
 #include "render/fallbackPages.h"
 #include "render/idiomLinks.h"
 #include "render/inflectionLine.h"
-#include "render/pageCommand.h"
 #include "render/pageHead.h"
-#include "render/pageText.h"
+#include "render/wordFamilyLines.h"
 #include "store/catalogue.h"
 #include "store/learnedWords.h"
 #include "store/lookup.h"
@@ -230,7 +231,7 @@ QString getMoreInfo(TNodesDatabase& db, const PageContext& ctx, const QString& b
         u"href=\"javascript: void(0)\" onclick=\"external.HideURL();\" title=\"Tìm những từ chứa "_s +
         title + u" dùng Vét Cạn\">Tìm từ chứa <span class=\"word\">"_s + title +
         u"</span></a></div>"_s;
-    const QString family = WordFamily(db, e.link_id);
+    const QString family = WordFamilyLines(WordFamily(db, e.link_id));
     if (!family.isEmpty())
         out += u"<div class=\"word_families\"><b>Phát triển từ: </b><div>"_s + family +
                u"</div></div>"_s;

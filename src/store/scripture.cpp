@@ -1,6 +1,6 @@
 #include "store/scripture.h"
 
-#include "render/pageCommand.h"
+#include "format/pageCommand.h"
 #include "store/nodesDatabase.h"
 #include "text/textHelpers.h"
 

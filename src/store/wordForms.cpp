@@ -127,29 +127,19 @@ QString BaseForm(TNodesDatabase& db, const QString& word)
     }
 }
 
-QString WordFamily(TNodesDatabase& db, qint32 linkId)
+WordFamilyRow WordFamily(TNodesDatabase& db, qint32 linkId)
 {
     if (linkId <= 0 || !db.HasTable(u"AVA"_s, u"word_families"_s))
-        return u""_s;
+        return {};
     Statement st =
         db.Prepare(u"SELECT n,adj,v,adv FROM AVA.word_families WHERE link_id = ? LIMIT 1"_s);
     st.bindInt(1, linkId);
     if (st.step() != StepResult::Row)
-        return u""_s;
-    const QString n = st.columnText(0);
-    const QString adj = st.columnText(1);
-    const QString v = st.columnText(2);
-    const QString adv = st.columnText(3);
-    QString family;
-    if (!n.isEmpty())
-        family += u"<b>n: </b>"_s + n;
-    if (!adj.isEmpty())
-        family += u"<br /><b>adj: </b>"_s + adj;
-    if (!v.isEmpty())
-        family += u"<br /><b>v: </b>"_s + v;
-    if (!adv.isEmpty())
-        family += u"<br /><b>adv: </b>"_s + adv;
-    return family;
+        return {};
+    return {.n = st.columnText(0),
+            .adj = st.columnText(1),
+            .v = st.columnText(2),
+            .adv = st.columnText(3)};
 }
 
 } // namespace mivo

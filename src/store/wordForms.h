@@ -15,8 +15,18 @@ class TNodesDatabase;
 // store failure returns the form reached so far.
 QString BaseForm(TNodesDatabase& db, const QString& word);
 
-// The word family lines (n, adj, v, adv) of an "AVA" entry; empty when linkId is
-// not positive or has no family.
-QString WordFamily(TNodesDatabase& db, qint32 linkId);
+// The word family (n, adj, v, adv) of an "AVA" entry, each the dictionary's own
+// text; all empty when linkId is not positive or has no family.
+struct WordFamilyRow
+{
+    QString n{};
+    QString adj{};
+    QString v{};
+    QString adv{};
+
+    bool isEmpty() const { return n.isEmpty() && adj.isEmpty() && v.isEmpty() && adv.isEmpty(); }
+    bool operator==(const WordFamilyRow&) const = default;
+};
+WordFamilyRow WordFamily(TNodesDatabase& db, qint32 linkId);
 
 } // namespace mivo

@@ -122,16 +122,4 @@ void CapitalizeWords(QString& text)
     }
 }
 
-QString EscapeApostrophes(const QString& text)
-{
-    QString s = text;
-    return s.replace(u'\'', kApostropheMarker.toString());
-}
-
-QString UnescapeApostrophes(const QString& text)
-{
-    QString s = text;
-    return s.replace(kApostropheMarker.toString(), u"'"_s);
-}
-
 } // namespace mivo

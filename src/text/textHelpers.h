@@ -9,9 +9,6 @@
 // otherwise.
 namespace mivo {
 
-// Stands for an apostrophe inside the JavaScript strings of page commands.
-inline constexpr QStringView kApostropheMarker = u"11011980";
-
 // Replaces every pair of spaces by one space in a single left-to-right pass, then
 // trims: three or four spaces in a row become two.
 QString CollapseSpaces(const QString& text);
@@ -51,8 +48,5 @@ qint64 FileSizeOf(const QString& path);
 // Upper-cases the first character and every character that follows a space. Texts
 // shorter than two characters are left alone.
 void CapitalizeWords(QString& text);
-
-QString EscapeApostrophes(const QString& text);
-QString UnescapeApostrophes(const QString& text);
 
 } // namespace mivo

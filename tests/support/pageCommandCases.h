@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/pageCommand.h"
+#include "format/pageCommand.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "fixtureBuilder.h"
 #include "recordingDialogs.h"
 
-#include "render/bodyWriter.h"
+#include "format/bodyWriter.h"
 #include "store/catalogue.h"
 #include "store/stores.h"
 #include "ui/manage/frmAddWord.h"

@@ -4,8 +4,8 @@
 #include "recordingDialogs.h"
 
 #include "config/settings.h"
+#include "format/bodyWriter.h"
 #include "platform/helperProcess.h"
-#include "render/bodyWriter.h"
 #include "render/multiWordPage.h"
 #include "store/catalogue.h"
 #include "store/mivoDatabase.h"

@@ -3,8 +3,8 @@
 
 #include "pageHarness.h"
 
+#include "format/pageCommand.h"
 #include "render/grammarPage.h"
-#include "render/pageCommand.h"
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
 

@@ -3,9 +3,9 @@
 #include "pageHarness.h"
 #include "recordingDialogs.h"
 
+#include "format/pageCommand.h"
 #include "render/fallbackPages.h"
 #include "render/multiWordPage.h"
-#include "render/pageCommand.h"
 #include "render/pageContext.h"
 #include "render/pageLoader.h"
 #include "render/proposalBlock.h"

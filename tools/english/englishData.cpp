@@ -1,7 +1,7 @@
 #include "englishData.h"
 
-#include "render/bodyWriter.h"
-#include "render/partOfSpeech.h"
+#include "format/bodyWriter.h"
+#include "format/partOfSpeech.h"
 
 #include <QHash>
 #include <QRegularExpression>

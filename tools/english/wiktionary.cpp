@@ -1,6 +1,6 @@
 #include "wiktionary.h"
 
-#include "render/partOfSpeech.h"
+#include "format/partOfSpeech.h"
 
 #include <QFile>
 #include <QHash>

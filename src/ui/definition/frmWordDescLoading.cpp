@@ -5,8 +5,8 @@
 
 #include "config/mivoError.h"
 #include "config/settings.h"
+#include "format/escape.h"
 #include "platform/dialogs.h"
-#include "render/escape.h"
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
 #include "ui/definition/guardedPage.h"

@@ -2,7 +2,7 @@
 
 #include "audio/pronunciation.h"
 #include "config/settings.h"
-#include "render/pageCommand.h"
+#include "format/pageCommand.h"
 #include "store/dictionaryResources.h"
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"

@@ -3,9 +3,9 @@
 // lists, and the vocabulary page. Pages are updated in place.
 
 #include "config/mivoError.h"
-#include "render/escape.h"
+#include "format/escape.h"
+#include "format/pageCommand.h"
 #include "render/multiWordPage.h"
-#include "render/pageCommand.h"
 #include "store/learnedWords.h"
 #include "store/stores.h"
 #include "ui/definition/frmWordDesc.h"

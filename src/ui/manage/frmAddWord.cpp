@@ -1,10 +1,10 @@
 #include "ui/manage/frmAddWord.h"
 
 #include "config/mivoError.h"
+#include "format/bodyWriter.h"
+#include "format/escape.h"
 #include "platform/dialogs.h"
 #include "render/bodyMarkup.h"
-#include "render/bodyWriter.h"
-#include "render/escape.h"
 #include "store/lookup.h"
 #include "store/maintenance.h"
 #include "store/nodeRec.h"

@@ -3,8 +3,8 @@
 #include "config/configError.h"
 #include "config/mivoError.h"
 #include "config/settings.h"
+#include "format/bodyWriter.h"
 #include "platform/dialogs.h"
-#include "render/bodyWriter.h"
 #include "render/pageHead.h"
 #include "render/pageLoader.h"
 

@@ -2,10 +2,10 @@
 #include "importTestHelpers.h"
 #include "qStringPrinter.h"
 
+#include "format/pageCommand.h"
 #include "import/bodyHtml.h"
 #include "import/importDictionary.h"
 #include "render/bodyMarkup.h"
-#include "render/pageCommand.h"
 #include "store/dictionaryResources.h"
 #include "store/mivoDatabase.h"
 

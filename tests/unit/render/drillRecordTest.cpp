@@ -1,6 +1,6 @@
 #include "renderTestSupport.h"
 
-#include "render/bodyWriter.h"
+#include "format/bodyWriter.h"
 #include "render/drillRecord.h"
 
 #include <gtest/gtest.h>

@@ -48,7 +48,7 @@ TEST(ImportedAvaPage, EntriesShowWithoutTheOptionalTables)
     EXPECT_TRUE(page.contains(u"<p>ngôi nhà</p>"_s));
     EXPECT_TRUE(page.contains(u"class=\"synonyms\""_s)); // the column still shows
     EXPECT_TRUE(IdiomMatches(stores.nodes(), u"house"_s).isEmpty());
-    EXPECT_EQ(WordFamily(stores.nodes(), 3), QString());
+    EXPECT_TRUE(WordFamily(stores.nodes(), 3).isEmpty());
 
     TNodeRec running;
     Lookup(stores.nodes(), u"running"_s, u"AVA"_s, running);

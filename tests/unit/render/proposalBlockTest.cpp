@@ -1,6 +1,6 @@
 #include "renderTestSupport.h"
 
-#include "render/pageCommand.h"
+#include "format/pageCommand.h"
 #include "render/proposalBlock.h"
 #include "text/htmlText.h"
 

@@ -86,13 +86,13 @@ TEST_F(WordFormsTest, BaseFormReturnsTheWorkingFormWhenTheStoreFails)
     EXPECT_EQ(BaseForm(bare, u"John's"_s), u"John"_s);
 }
 
-TEST_F(WordFormsTest, WordFamilyLines)
+TEST_F(WordFormsTest, WordFamilyRows)
 {
-    EXPECT_EQ(WordFamily(db(), 7), u"<b>n: </b>growth<br /><b>adj: </b>growing<br /><b>v: </b>grow"
-                                   u"<br /><b>adv: </b>growingly"_s);
-    EXPECT_EQ(WordFamily(db(), 8), u"<br /><b>v: </b>act<br /><b>adv: </b>actively"_s);
-    EXPECT_EQ(WordFamily(db(), 9), u"<b>n: </b>kindness"_s);
-    EXPECT_EQ(WordFamily(db(), 99), u""_s);
-    EXPECT_EQ(WordFamily(db(), 0), u""_s);
-    EXPECT_EQ(WordFamily(db(), -7), u""_s);
+    EXPECT_EQ(WordFamily(db(), 7),
+              (WordFamilyRow{
+                  .n = u"growth"_s, .adj = u"growing"_s, .v = u"grow"_s, .adv = u"growingly"_s}));
+    EXPECT_EQ(WordFamily(db(), 8), (WordFamilyRow{.v = u"act"_s, .adv = u"actively"_s}));
+    EXPECT_EQ(WordFamily(db(), 9), WordFamilyRow{.n = u"kindness"_s});
+    for (const qint32 none : {99, 0, -7})
+        EXPECT_TRUE(WordFamily(db(), none).isEmpty()) << none;
 }

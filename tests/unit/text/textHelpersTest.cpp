@@ -177,14 +177,3 @@ TEST(CapitalizeWords, UpperCasesWordStarts)
         EXPECT_EQ(text, c.expected) << c.input.toStdString();
     }
 }
-
-TEST(Apostrophes, EscapeAndUnescapeRoundTrip)
-{
-    const QString text = u"it's O'Neil's ''"_s;
-    const QString escaped = EscapeApostrophes(text);
-    EXPECT_EQ(escaped, u"it11011980s O11011980Neil11011980s 1101198011011980"_s);
-    EXPECT_FALSE(escaped.contains(u'\''));
-    EXPECT_EQ(UnescapeApostrophes(escaped), text);
-    EXPECT_EQ(UnescapeApostrophes(u"x|11011980|y"_s), u"x|'|y"_s);
-    EXPECT_EQ(EscapeApostrophes(u"none"_s), u"none"_s);
-}

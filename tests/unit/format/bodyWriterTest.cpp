@@ -1,8 +1,8 @@
-#include "renderTestSupport.h"
+#include "qStringPrinter.h"
 
+#include "format/bodyWriter.h"
+#include "format/partOfSpeech.h"
 #include "render/bodyMarkup.h"
-#include "render/bodyWriter.h"
-#include "render/partOfSpeech.h"
 
 #include <gtest/gtest.h>
 

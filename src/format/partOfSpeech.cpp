@@ -1,4 +1,4 @@
-#include "render/partOfSpeech.h"
+#include "format/partOfSpeech.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "render/bodyWriter.h"
+#include "format/bodyWriter.h"
 
-#include "render/escape.h"
-#include "render/pageText.h"
+#include "format/escape.h"
+#include "format/pageText.h"
 
 #include <QStringList>
 

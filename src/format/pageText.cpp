@@ -1,6 +1,6 @@
-#include "render/pageText.h"
+#include "format/pageText.h"
 
-#include "render/escape.h"
+#include "format/escape.h"
 
 using namespace Qt::StringLiterals;
 

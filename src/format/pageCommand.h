@@ -20,6 +20,12 @@
 // apostrophe in its place.
 namespace mivo {
 
+// Stands for an apostrophe inside the JavaScript strings of page commands.
+inline constexpr QStringView kApostropheMarker = u"11011980";
+
+QString EscapeApostrophes(const QString& text);
+QString UnescapeApostrophes(const QString& text);
+
 enum class PageCommandKind
 {
     Unknown, // not in the vocabulary, or holding a keyword somewhere else

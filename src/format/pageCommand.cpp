@@ -1,13 +1,24 @@
-#include "render/pageCommand.h"
+#include "format/pageCommand.h"
 
-#include "render/pageText.h"
-#include "text/textHelpers.h"
+#include "format/pageText.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace mivo {
+
+QString EscapeApostrophes(const QString& text)
+{
+    QString s = text;
+    return s.replace(u'\'', kApostropheMarker.toString());
+}
+
+QString UnescapeApostrophes(const QString& text)
+{
+    QString s = text;
+    return s.replace(kApostropheMarker.toString(), u"'"_s);
+}
 namespace {
 
 constexpr QStringView kGrammarList = u"grammar.html";

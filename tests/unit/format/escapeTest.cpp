@@ -1,6 +1,6 @@
-#include "renderTestSupport.h"
+#include "qStringPrinter.h"
 
-#include "render/escape.h"
+#include "format/escape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "renderTestSupport.h"
+#include "qStringPrinter.h"
 
 #include "pageCommandCases.h"
 
-#include "render/pageCommand.h"
+#include "format/pageCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +94,17 @@ TEST(PageCommand, TheDoubleClickScriptAppendsTheTail)
     EXPECT_EQ(WordCommandTail(u"Auto"_s, WordLoad::FromMemory), u"|Auto-"_s);
     EXPECT_EQ(u"word"_s + WordCommandTail(u"AVA"_s, WordLoad::KeepChoice),
               FormatPageCommand(WordCommand(u"word"_s, u"AVA"_s, WordLoad::KeepChoice)));
+}
+
+TEST(Apostrophes, EscapeAndUnescapeRoundTrip)
+{
+    const QString text = u"it's O'Neil's ''"_s;
+    const QString escaped = EscapeApostrophes(text);
+    EXPECT_EQ(escaped, u"it11011980s O11011980Neil11011980s 1101198011011980"_s);
+    EXPECT_FALSE(escaped.contains(u'\''));
+    EXPECT_EQ(UnescapeApostrophes(escaped), text);
+    EXPECT_EQ(UnescapeApostrophes(u"x|11011980|y"_s), u"x|'|y"_s);
+    EXPECT_EQ(EscapeApostrophes(u"none"_s), u"none"_s);
 }
 
 } // namespace
