@@ -1,6 +1,6 @@
-// mivo-cli: the program's stores and lookups from a terminal. It links Qt Core
-// and the stores only, so a lookup starts fast; the commands that need sound,
-// voices or the network run in mivo-cli-media (mediaMain.cpp).
+// mivo-cli: the program's stores and lookups from a terminal. The same main
+// makes mivo-cli-media and mivo-cli-import, which differ in the commands
+// linked in (see README.md).
 
 #include "cli/commandLine.h"
 

@@ -8,7 +8,7 @@
 #include "audio/voices.h"
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
-#include "cli/mediaCommands.h"
+#include "cli/handedCommands.h"
 #include "cli/voiceWave.h"
 #include "net/httpClient.h"
 #include "net/vendorService.h"
@@ -134,7 +134,7 @@ int runPlay(CliContext& ctx)
     return WriteVoiceWave(ctx, word, out);
 }
 
-const CommandRegistrar playCommand(MediaCommand(u"play"_s), runPlay);
+const CommandRegistrar playCommand(HandedCommand(u"play"_s), runPlay);
 
 } // namespace
 } // namespace mivo::cli

@@ -4,7 +4,7 @@
 #include "audio/voices.h"
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
-#include "cli/mediaCommands.h"
+#include "cli/handedCommands.h"
 #include "cli/voiceWave.h"
 
 #include <QEventLoop>
@@ -63,7 +63,7 @@ int runSpeak(CliContext& ctx)
     return 0;
 }
 
-const CommandRegistrar speakCommand(MediaCommand(u"speak"_s), runSpeak);
+const CommandRegistrar speakCommand(HandedCommand(u"speak"_s), runSpeak);
 
 } // namespace
 } // namespace mivo::cli

@@ -3,7 +3,7 @@
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
-#include "cli/mediaCommands.h"
+#include "cli/handedCommands.h"
 #include "net/httpClient.h"
 #include "net/translationClient.h"
 
@@ -27,7 +27,7 @@ int runTranslate(CliContext& ctx)
     return 0;
 }
 
-const CommandRegistrar translateCommand(MediaCommand(u"translate"_s), runTranslate);
+const CommandRegistrar translateCommand(HandedCommand(u"translate"_s), runTranslate);
 
 } // namespace
 } // namespace mivo::cli

@@ -1,6 +1,7 @@
 // mivo-cli starts with Qt Core and the stores only: the GUI, sound, speech and
-// network libraries are loaded by mivo-cli-media, for the commands that use
-// them. The dynamic loader names every object it maps (LD_DEBUG=files).
+// network libraries are loaded by mivo-cli-media, the import readers' ones by
+// mivo-cli-import, for the commands that use them. The dynamic loader names
+// every object it maps (LD_DEBUG=files).
 
 #include "cliRunner.h"
 #include "fixtureBuilder.h"
@@ -63,7 +64,8 @@ QStringList heavyObjects(const QStringList& objects)
 {
     static const QRegularExpression heavy(
         u"^lib(Qt6(Gui|Widgets|Network|Multimedia|TextToSpeech|WebEngine\\w*|DBus|Quick\\w*)|"
-        u"X11|xcb|EGL|GL\\w*|pulse|asound|gst\\w*|proxy|gssapi_krb5|fontconfig|freetype)\\b"_s);
+        u"X11|xcb|EGL|GL\\w*|pulse|asound|gst\\w*|proxy|gssapi_krb5|fontconfig|freetype|"
+        u"gumbo|freexl|zip|lzo2|xxhash)\\b"_s);
     QStringList found;
     for (const QString& o : objects) {
         if (heavy.match(o).hasMatch())
@@ -139,9 +141,9 @@ TEST_F(LeanStartTest, MediaCommandsRunInTheMediaProgram)
         << run.objects.join(u' ').toStdString();
 }
 
-// A copy of mivo-cli without the media program beside it: the other commands
-// work, the media ones say what is missing instead of failing silently.
-TEST_F(LeanStartTest, MissingMediaProgramIsReported)
+// A copy of mivo-cli without the programs beside it: the other commands work,
+// the handed ones say what is missing instead of failing silently.
+TEST_F(LeanStartTest, MissingProgramIsReported)
 {
     QTemporaryDir bin;
     const QString cli = bin.filePath(u"mivo-cli"_s);
@@ -151,10 +153,14 @@ TEST_F(LeanStartTest, MissingMediaProgramIsReported)
     const TracedRun lookup = runTraced(cli, {u"--program-dir"_s, folder, u"lookup"_s, u"house"_s});
     EXPECT_EQ(lookup.exitCode, 0) << lookup.err.toStdString();
 
-    for (const QString& command : {u"play"_s, u"speak"_s, u"translate"_s}) {
-        const TracedRun run = runTraced(cli, {u"--program-dir"_s, folder, command, u"house"_s});
-        EXPECT_EQ(run.exitCode, 3) << command.toStdString();
-        EXPECT_TRUE(run.err.contains(bin.filePath(u"mivo-cli-media"_s))) << run.err.toStdString();
+    const QList<QStringList> cases = {{u"play"_s, u"mivo-cli-media"_s},
+                                      {u"speak"_s, u"mivo-cli-media"_s},
+                                      {u"translate"_s, u"mivo-cli-media"_s},
+                                      {u"import"_s, u"mivo-cli-import"_s}};
+    for (const QStringList& c : cases) {
+        const TracedRun run = runTraced(cli, {u"--program-dir"_s, folder, c[0], u"house"_s});
+        EXPECT_EQ(run.exitCode, 3) << c[0].toStdString();
+        EXPECT_TRUE(run.err.contains(bin.filePath(c[1]))) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(u"cài lại Mivo"_s)) << run.err.toStdString();
     }
 }
