@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Per-process lookup time of `mivo-cli lookup WORD --dict WordNet` against sdcv
-# on the same WordNet 3.0 data (Debian wordnet-base, turned into StarDict files
-# by stardict-tools and imported into Mivo with `mivo-cli import`). The two run
-# in turn, word by word, so the ratio holds when the machine's speed drifts.
+# Per-process lookup time of `mivo-cli lookup WORD --dict WordNet` against sdcv,
+# exact (`sdcv -n -e`) and fuzzy (`sdcv -n`), on the same WordNet 3.0 data
+# (Debian wordnet-base, turned into StarDict files by stardict-tools and
+# imported into Mivo with `mivo-cli import`). They run in turn, word by word,
+# so the ratios hold when the machine's speed drifts.
 # Also times `mivo-cli lookup` with all dictionaries (Auto) on the shipped
 # program folder. Figures only, no verdict.
-#   bench/cliVsSdcv.sh [BUILD_DIR] [ROUNDS]
+#   [MIVO_CLI=path/to/mivo-cli] bench/cliVsSdcv.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 
 build=$(realpath "${1:-$(dirname "$0")/../build}")
 rounds=${2:-20}
-cli=$build/app/mivo-cli
+# MIVO_CLI: another mivo-cli to time on the same data (an older build, say).
+cli=${MIVO_CLI:-$build/app/mivo-cli}
 work=$build/bench-sdcv
 words=(house run beautiful abandon zebra computer light set quickly photosynthesis)
 
@@ -41,7 +43,12 @@ now() { echo "${EPOCHREALTIME/./}"; } # microseconds
 
 median() { sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "%.3f", m}'; }
 
-mivo_times=() sdcv_times=() ratios=()
+ms() { printf '%s\n' "$@" | awk '{print $1 / 1000}' | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.4f", a / b}'; }
+
+# Each word: mivo-cli, then sdcv fuzzy (its default), then sdcv exact (-e,
+# the same question mivo-cli answers).
+mivo_times=() fuzzy_times=() exact_times=() fuzzy_ratios=() exact_ratios=()
 for ((r = 0; r < rounds; r++)); do
     for w in "${words[@]}"; do
         t0=$(now)
@@ -49,25 +56,30 @@ for ((r = 0; r < rounds; r++)); do
         t1=$(now)
         sdcv -n --data-dir "$work/stardict" "$w" >/dev/null
         t2=$(now)
-        a=$((t1 - t0)) b=$((t2 - t1))
-        mivo_times+=("$a") sdcv_times+=("$b")
-        ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.4f", a / b}')")
+        sdcv -n -e --data-dir "$work/stardict" "$w" >/dev/null
+        t3=$(now)
+        a=$((t1 - t0)) b=$((t2 - t1)) c=$((t3 - t2))
+        mivo_times+=("$a") fuzzy_times+=("$b") exact_times+=("$c")
+        fuzzy_ratios+=("$(ratio "$a" "$b")") exact_ratios+=("$(ratio "$a" "$c")")
     done
 done
 
-echo "exact lookup, one process each, ${#mivo_times[@]} pairs (${#words[@]} words x $rounds rounds)"
-printf '  mivo-cli lookup WORD --dict WordNet  median %s ms\n' \
-    "$(printf '%s\n' "${mivo_times[@]}" | awk '{print $1 / 1000}' | median)"
-printf '  sdcv -n WORD                          median %s ms\n' \
-    "$(printf '%s\n' "${sdcv_times[@]}" | awk '{print $1 / 1000}' | median)"
-printf '  ratio mivo/sdcv (pair by pair)        median %s\n' "$(printf '%s\n' "${ratios[@]}" | median)"
+echo "lookup, one process each, ${#mivo_times[@]} rounds of three (${#words[@]} words x $rounds)"
+echo "  $cli"
+printf '  mivo-cli lookup WORD --dict WordNet  median %s ms\n' "$(ms "${mivo_times[@]}")"
+printf '  sdcv -n -e WORD (exact)               median %s ms\n' "$(ms "${exact_times[@]}")"
+printf '  sdcv -n WORD (fuzzy)                  median %s ms\n' "$(ms "${fuzzy_times[@]}")"
+printf '  ratio mivo/sdcv exact (pair by pair)  median %s\n' \
+    "$(printf '%s\n' "${exact_ratios[@]}" | median)"
+printf '  ratio mivo/sdcv fuzzy (pair by pair)  median %s\n' \
+    "$(printf '%s\n' "${fuzzy_ratios[@]}" | median)"
 
 if [ -f "$build/app/dic/mivo.dic" ]; then
-    "$cli" lookup house >/dev/null
+    "$cli" --program-dir "$build/app" lookup house >/dev/null
     auto=()
     for ((r = 0; r < rounds; r++)); do
         t0=$(now)
-        "$cli" lookup house >/dev/null
+        "$cli" --program-dir "$build/app" lookup house >/dev/null
         t1=$(now)
         auto+=($((t1 - t0)))
     done

@@ -5,6 +5,7 @@
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
+#include "cli/handedCommands.h"
 #include "config/mivoError.h"
 #include "import/importDictionary.h"
 #include "import/importError.h"
@@ -183,15 +184,7 @@ int runImport(CliContext& ctx)
     return 1;
 }
 
-const CommandRegistrar
-    importCommand({u"import"_s,
-                   u"--format stardict|dictd|dsl|tab|fvdp|mdict --name TÊN "
-                   u"[--regcode MÃ --email E-MAIL] FILE_NGUỒN  hoặc  --format xls|xlsx|ods FILE"_s,
-                   u"nhập một từ điển vào dic/TÊN.dic và thêm vào danh sách từ điển (MDict .mdx "
-                   u"mã hóa cho người đăng ký: --regcode và --email); một bảng "
-                   u"tính (mỗi sheet một chủ đề, cột word, meaning, phonetic, pos, sample, note) "
-                   u"vào từ điển \"Cá nhân\""_s,
-                   runImport});
+const CommandRegistrar importCommand(HandedCommand(u"import"_s), runImport);
 
 } // namespace
 } // namespace mivo::cli

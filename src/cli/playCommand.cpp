@@ -8,6 +8,7 @@
 #include "audio/voices.h"
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
+#include "cli/handedCommands.h"
 #include "cli/voiceWave.h"
 #include "net/httpClient.h"
 #include "net/vendorService.h"
@@ -133,11 +134,7 @@ int runPlay(CliContext& ctx)
     return WriteVoiceWave(ctx, word, out);
 }
 
-const CommandRegistrar playCommand(
-    {u"play"_s, u"WORD [--out TỆP]"_s,
-     u"phát âm một từ như Mivo (kho âm thanh, dịch vụ, hoặc giọng đọc); --out: ghi ra tệp "
-     u"âm thanh thay vì phát"_s,
-     runPlay});
+const CommandRegistrar playCommand(HandedCommand(u"play"_s), runPlay);
 
 } // namespace
 } // namespace mivo::cli

@@ -4,6 +4,7 @@
 #include "audio/voices.h"
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
+#include "cli/handedCommands.h"
 #include "cli/voiceWave.h"
 
 #include <QEventLoop>
@@ -62,11 +63,7 @@ int runSpeak(CliContext& ctx)
     return 0;
 }
 
-const CommandRegistrar
-    speakCommand({u"speak"_s, u"VĂN_BẢN [--voice 1|2|3] [--out TỆP.wav] | --list"_s,
-                  u"đọc văn bản bằng giọng của ô giọng đọc (--out: ghi tệp WAV bằng espeak-ng; "
-                  u"--list: các giọng có trên máy)"_s,
-                  runSpeak});
+const CommandRegistrar speakCommand(HandedCommand(u"speak"_s), runSpeak);
 
 } // namespace
 } // namespace mivo::cli

@@ -3,6 +3,7 @@
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
+#include "cli/handedCommands.h"
 #include "net/httpClient.h"
 #include "net/translationClient.h"
 
@@ -26,11 +27,7 @@ int runTranslate(CliContext& ctx)
     return 0;
 }
 
-const CommandRegistrar translateCommand(
-    {u"translate"_s, u"TEXT"_s,
-     u"dịch một câu tiếng Việt sang tiếng Anh bằng dịch vụ dịch máy (TranslateApiUrl, "
-     u"TranslateApiKey trong Mivo.ini)"_s,
-     runTranslate});
+const CommandRegistrar translateCommand(HandedCommand(u"translate"_s), runTranslate);
 
 } // namespace
 } // namespace mivo::cli

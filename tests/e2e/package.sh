@@ -49,6 +49,9 @@ data=$HOME/.local/share/mivo
 [ "$(stat -c %a "$data")" = 700 ] || fail "the user's folder is not private"
 [ -s "$data/help/huong-dan.txt" ] || fail "the help text is not in the user's folder"
 "$usr/bin/mivo-cli" lookup house | grep -q "^AVA: house" || fail "lookup from the package"
+# Voices, sound and translation run in mivo-cli-media, found beside mivo-cli.
+"$usr/bin/mivo-cli" speak --out "$work/hello.wav" hello >/dev/null && [ -s "$work/hello.wav" ] ||
+    fail "speak from the package"
 
 # The desktop entry's command under X: type, Enter, the row lands in the user's history.
 export XDG_RUNTIME_DIR=$work/run TMPDIR=$work/tmp
