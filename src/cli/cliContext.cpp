@@ -1,5 +1,6 @@
 #include "cli/cliContext.h"
 
+#include "config/dictionaryNames.h"
 #include "dispatch/noticeText.h"
 
 #include <cstdio>
@@ -89,7 +90,7 @@ void CliContext::expectNoMoreArguments()
 
 QString CliContext::chosenDictionary()
 {
-    const QString automatic = u"Auto"_s;
+    const QString automatic = kAuto;
     TNodesDatabase& nodes = stores().nodes();
     QString name = takeOption(u"--dict"_s);
     if (name.isEmpty())

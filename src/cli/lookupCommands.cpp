@@ -5,6 +5,7 @@
 
 #include "cli/cliContext.h"
 #include "cli/commandRegistry.h"
+#include "config/dictionaryNames.h"
 #include "config/settings.h"
 #include "dispatch/lookupController.h"
 #include "render/bodyMarkup.h"
@@ -27,8 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace mivo::cli {
 namespace {
-
-const QString kAuto = u"Auto"_s;
 
 // The dictionaries a search walks: the one chosen, or every visible one.
 QStringList searchedDictionaries(const QString& chosen)

@@ -27,17 +27,12 @@ LookupOutcome LookupController::Lookup(const LookupRequest& request)
     struct Restore
     {
         LookupController& c;
-        ~Restore()
-        {
-            c.m_wordInProgress.clear();
-            c.reloadSelectedDictionary();
-        }
+        ~Restore() { c.reloadSelectedDictionary(); }
     } restore{*this};
 
     LookupRequest r = request;
     if (r.dictionary.isEmpty())
         r.dictionary = m_selected;
-    m_wordInProgress = r.text.trimmed();
     LookupOutcome outcome = m_dispatcher.SearchWord(r, m_selected);
     if (outcome.kind == OutcomeKind::WebAddress && outcome.directive == u't')
         m_translationSource = outcome.word;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/dictionaryNames.h"
 #include "dispatch/lookupDispatcher.h"
 #include "dispatch/lookupOutcome.h"
 
@@ -12,7 +13,7 @@ class Stores;
 // The one way into a lookup for every window and front end: a request in, a
 // plain outcome back. It owns the dispatcher and the little state the program
 // keeps between lookups (the selected dictionary, the text last sent to
-// translation, the word being looked up). No widgets: windows act on the
+// translation). No widgets: windows act on the
 // outcome themselves.
 class LookupController
 {
@@ -42,10 +43,6 @@ public:
     bool placeBelowInputBox() const { return m_placeBelowInputBox; }
     // The next "Detect" consumes it.
     void clearPlaceBelowInputBox() { m_placeBelowInputBox = false; }
-    // The text of the box while a key is handled, and the word of a lookup
-    // while it runs.
-    QString wordInProgress() const { return m_wordInProgress; }
-    void setWordInProgress(const QString& text) { m_wordInProgress = text; }
 
     // Writes a deferred history row (LookupRequest::deferHistory) once the
     // page is on its way; see TLookupDispatcher::RecordHistory.
@@ -63,9 +60,8 @@ public:
 private:
     Stores& m_stores;
     TLookupDispatcher m_dispatcher;
-    QString m_selected = QStringLiteral("Auto");
+    QString m_selected = kAuto;
     QString m_translationSource;
-    QString m_wordInProgress;
     bool m_placeBelowInputBox = false;
 };
 

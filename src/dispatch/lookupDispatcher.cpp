@@ -1,5 +1,6 @@
 #include "dispatch/lookupDispatcher.h"
 
+#include "config/dictionaryNames.h"
 #include "config/settings.h"
 #include "render/fallbackPages.h"
 #include "render/multiWordPage.h"
@@ -16,14 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace mivo {
-namespace {
-
-const QString kAuto = u"Auto"_s;
-const QString kPersonal = u"Cá nhân"_s;
-const QString kKaraoke = u"karaoke"_s;
-const QString kGrammar = u"grammar"_s;
-
-} // namespace
 
 TLookupDispatcher::TLookupDispatcher(Stores& stores)
     : m_stores(stores), m_vendor(VendorService::FromSettings()), m_hosts(WebHosts::FromSettings())
@@ -55,7 +48,7 @@ QString TLookupDispatcher::TranslationPageAddress(const QString& text) const
 {
     if (IsNumber(text.trimmed()))
         return QString();
-    const bool vietnamese = IsVietnameseText(text, u"Auto"_s);
+    const bool vietnamese = IsVietnameseText(text, kAuto);
     return m_hosts.translation + u"/#view=home&op=translate&sl="_s +
            (vietnamese ? u"vi&tl=en"_s : u"en&tl=vi"_s) + u"&text="_s + UrlEncodeQuery(text);
 }
@@ -103,7 +96,7 @@ LookupOutcome TLookupDispatcher::SearchWord(const LookupRequest& request, const 
         if (directive == u'v' || directive == u'n') {
             fullText = true;
             if (directive == u'n')
-                dict = kGrammar;
+                dict = kGrammarDictionary;
             word = word.section(u':', 0, 0);
             r.boxText = word;
         }

@@ -1,5 +1,6 @@
 #include "render/fallbackPages.h"
 
+#include "config/dictionaryNames.h"
 #include "format/escape.h"
 #include "format/pageText.h"
 #include "render/resultPage.h"
@@ -11,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace mivo {
 namespace {
-
-const QString kAuto = u"Auto"_s;
 
 // Web search engine and encyclopedia of the not-found page.
 const QString kVendorName = u"Mivo"_s;

@@ -1,5 +1,6 @@
 #include "render/multiWordPage.h"
 
+#include "config/dictionaryNames.h"
 #include "format/escape.h"
 #include "format/pageCommand.h"
 #include "format/pageText.h"
@@ -73,7 +74,7 @@ QString keyword(PageCommandKind kind, const QString& word = QString())
 
 QString MultiWordDictionary(const QString& selection)
 {
-    return selection == u"Auto"_s ? u"AVA"_s : selection;
+    return LearnedDictionaryFor(selection);
 }
 
 QString MultiWordElementId(const QString& word)

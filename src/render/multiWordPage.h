@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/dictionaryNames.h"
 #include "net/vendorService.h"
 
 #include <QString>
@@ -42,7 +43,7 @@ UnknownWords CollectUnknownWords(TNodesDatabase& db, const QString& passage,
 
 struct MultiWordPageOptions
 {
-    QString selection = QStringLiteral("Auto"); // the main window's dictionary choice
+    QString selection = kAuto; // the main window's dictionary choice
     int learnedTotal = 0;
     bool vocabularyPage = false; // the list is the learned words
     bool readAllRunning = false; // the read-all timer ran at the last start or stop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/dictionaryNames.h"
 #include "net/vendorService.h"
 #include "store/nodeRec.h"
 
@@ -13,11 +14,11 @@ namespace mivo {
 // families) is read by the composer itself.
 struct PageContext
 {
-    TNodeRec entry{};                           // the window's current entry
-    QString inputText{};                        // the text of the window's own input box
-    QString selection = QStringLiteral("Auto"); // the main window's dictionary choice
-    QString originalWord{}; // what the user looked up before a variant was found
-    int learnedTotal = 0;   // learned words in all dictionaries
+    TNodeRec entry{};          // the window's current entry
+    QString inputText{};       // the text of the window's own input box
+    QString selection = kAuto; // the main window's dictionary choice
+    QString originalWord{};    // what the user looked up before a variant was found
+    int learnedTotal = 0;      // learned words in all dictionaries
     bool secondaryWindow =
         false;               // the pop-up window opened from links: no sound, no vocabulary link
     bool resultList = false; // the page is a list of results, not one entry

@@ -1,5 +1,6 @@
 #include "render/pageHead.h"
 
+#include "config/dictionaryNames.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
 #include "format/escape.h"
@@ -47,7 +48,7 @@ QString selectionScript()
            u"var t = s.toString(); if (t != \"\") s.removeAllRanges(); return t; } "
            u"function clickme() { var t = getSelection(); "
            u"if (t != \"\") external.ShowURL(t + \""_s +
-           JsStringEscape(WordCommandTail(u"Auto"_s, WordLoad::FromMemory)) +
+           JsStringEscape(WordCommandTail(kAuto, WordLoad::FromMemory)) +
            u"\"); }"
            u"</script>"_s;
 }

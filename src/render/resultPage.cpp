@@ -1,5 +1,6 @@
 #include "render/resultPage.h"
 
+#include "config/dictionaryNames.h"
 #include "format/escape.h"
 #include "format/pageCommand.h"
 #include "format/pageText.h"
@@ -28,8 +29,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 namespace {
 
-const QString kAva = u"AVA"_s;
-const QString kPersonal = u"Cá nhân"_s;
 const QString kFrench = u"Pháp Việt"_s;
 
 const QString kShownPointer = u"style=\" cursor: pointer;\""_s;

@@ -1,6 +1,7 @@
 #include "store/dictPaths.h"
 
 #include "config/dataDirectory.h"
+#include "config/dictionaryNames.h"
 #include "config/programFolder.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ QString PristineFileName(const QString& fileName)
 
 bool IsReservedDictionaryName(const QString& name)
 {
-    static const QStringList reserved{u"Auto"_s,    u"mivo"_s, u"Vocabulary"_s,
+    static const QStringList reserved{kAuto,        u"mivo"_s, u"Vocabulary"_s,
                                       u"Learned"_s, u"main"_s, u"temp"_s};
     return std::any_of(reserved.cbegin(), reserved.cend(), [&name](const QString& r) {
         return name.compare(r, Qt::CaseInsensitive) == 0;
@@ -110,7 +111,7 @@ const QStringList& ScannedDicFiles()
 
 bool DictionaryAvailable(const QString& name)
 {
-    if (name == u"Auto"_s)
+    if (name == kAuto)
         return true;
     const QString path = DictFileName(name);
     return !path.isEmpty() && QFileInfo(path).isFile();

@@ -1,5 +1,6 @@
 #include "store/entrySearch.h"
 
+#include "config/dictionaryNames.h"
 #include "store/browseConnection.h"
 #include "store/dictPaths.h"
 
@@ -107,11 +108,11 @@ std::optional<TFuzzyTotal> FullTextMatches(TNodesDatabase& db, const QString& te
                                            const QString& name, FullTextMethod method)
 {
     const QString limit = QString::number(FuzzyLimit());
-    if (name == u"Auto"_s || text.contains(u'\''))
+    if (name == kAuto || text.contains(u'\''))
         return std::nullopt;
 
     QString needle = EscapeLike(text);
-    if (!IsVietnameseText(text, u"Auto"_s)) {
+    if (!IsVietnameseText(text, kAuto)) {
         // '_' matches any one character, so "take off" also finds "take-off".
         needle = TidyHyphens(needle);
         needle.replace(u'-', u'_');

@@ -1,5 +1,6 @@
 #include "store/idioms.h"
 
+#include "config/dictionaryNames.h"
 #include "store/catalogue.h"
 #include "store/lookup.h"
 #include "store/nodesDatabase.h"
@@ -24,7 +25,7 @@ QString holdingDictionary(TNodesDatabase& db, const QString& title)
     if (holds(db, title, u"AVA"_s))
         return u"AVA"_s;
     for (const TDictRec& d : std::as_const(DictionaryList())) {
-        if (d.name == u"Auto"_s || d.name == u"Vocabulary"_s || d.name == u"AVA"_s)
+        if (d.name == kAuto || d.name == u"Vocabulary"_s || d.name == u"AVA"_s)
             continue;
         if (holds(db, title, d.name))
             return d.name;

@@ -1,5 +1,6 @@
 #include "store/learnedWords.h"
 
+#include "config/dictionaryNames.h"
 #include "platform/userName.h"
 #include "store/historiesDatabase.h"
 #include "store/nodesDatabase.h"
@@ -35,7 +36,7 @@ int LearnedCount(TNodesDatabase& db)
 bool AddLearned(TNodesDatabase& db, const TVocabulary& rec)
 {
     const QString current = db.currentDictionaryHeld();
-    const QString dicName = current == u"Auto"_s ? u"AVA"_s : current;
+    const QString dicName = LearnedDictionaryFor(current);
     if (IsLearned(db, rec.title, dicName))
         return true;
 

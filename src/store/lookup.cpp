@@ -1,5 +1,6 @@
 #include "store/lookup.h"
 
+#include "config/dictionaryNames.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
 #include "store/catalogue.h"
@@ -116,7 +117,7 @@ void LookupAuto(TNodesDatabase& db, const QString& word, TNodeRec& entry)
     entry.title.clear();
     const TDictTotal list = DictionaryList();
     for (const TDictRec& rec : list) {
-        if (rec.name == u"Auto"_s || rec.name == u"Vocabulary"_s)
+        if (rec.name == kAuto || rec.name == u"Vocabulary"_s)
             continue;
         Lookup(db, word, rec.name, entry);
         if (!entry.title.isEmpty()) {

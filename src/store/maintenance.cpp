@@ -1,5 +1,6 @@
 #include "store/maintenance.h"
 
+#include "config/dictionaryNames.h"
 #include "store/catalogue.h"
 #include "store/dictPaths.h"
 #include "store/nodesDatabase.h"
@@ -13,8 +14,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 
 namespace {
-
-const QString kPersonal = u"Cá nhân"_s;
 
 // SQLite's "file is not a database"; also what a file keyed differently gives.
 constexpr int kNotADatabase = 26;

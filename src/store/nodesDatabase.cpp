@@ -1,5 +1,6 @@
 #include "store/nodesDatabase.h"
 
+#include "config/dictionaryNames.h"
 #include "config/fileCopy.h"
 #include "config/log.h"
 #include "config/mivoError.h"
@@ -17,9 +18,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 
 namespace {
-
-const QString kAuto = u"Auto"_s;
-const QString kPersonal = u"Cá nhân"_s;
 
 bool fileExists(const QString& path)
 {
@@ -139,7 +137,7 @@ int TNodesDatabase::RegisterReturnedDictionaries()
             known.append(st.columnText(0).remove(u'"').toLower());
     }
     int listed =
-        QueryValue(u"SELECT count(*) FROM dicts WHERE visible = '1' AND name <> ?"_s, {u"Auto"_s})
+        QueryValue(u"SELECT count(*) FROM dicts WHERE visible = '1' AND name <> ?"_s, {kAuto})
             .toInt();
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-kSettledFileSeconds);
     int added = 0;

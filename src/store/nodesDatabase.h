@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/dictionaryNames.h"
 #include "config/notice.h"
 #include "store/catalogue.h"
 #include "store/mivoDatabase.h"
@@ -92,7 +93,7 @@ private:
     bool attachChecked(const QString& path, const QString& name);
     bool dropMissingFromList();
 
-    QString m_currentDictionary = QStringLiteral("Auto");
+    QString m_currentDictionary = kAuto;
     bool m_attachOnDemand = false;
     Notices m_notices;
     QSet<QString> m_reportedMissing;

@@ -1,5 +1,6 @@
 #include "store/personalWordWriter.h"
 
+#include "config/dictionaryNames.h"
 #include "store/dictPaths.h"
 #include "store/fullTextIndex.h"
 #include "store/maintenance.h"
@@ -15,8 +16,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 
 namespace {
-
-const QString kPersonal = u"Cá nhân"_s;
 
 void stepToEnd(Statement& st)
 {

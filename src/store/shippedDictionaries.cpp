@@ -1,6 +1,7 @@
 #include "store/shippedDictionaries.h"
 
 #include "config/dataDirectory.h"
+#include "config/dictionaryNames.h"
 #include "config/log.h"
 #include "config/userFolder.h"
 #include "store/catalogue.h"
@@ -57,7 +58,7 @@ int SyncShippedDictionaries(TNodesDatabase& db, const QString& shared, const QSt
     for (const QString& name : rows) {
         const QString fileName = name + u".dic"_s;
         const QString path = userDic + fileName;
-        if (name == u"Auto"_s || name == u"Cá nhân"_s || IsReservedDictionaryName(name) ||
+        if (name == kAuto || name == u"Cá nhân"_s || IsReservedDictionaryName(name) ||
             QFileInfo(path).isFile())
             continue;
         const bool dropped = danglingLinkInto(path, shared);
@@ -67,7 +68,7 @@ int SyncShippedDictionaries(TNodesDatabase& db, const QString& shared, const QSt
         if (dropped)
             QFile::remove(path);
         if (db.CurrentDictionary() == name)
-            db.SetCurrentDictionary(u"Auto"_s);
+            db.SetCurrentDictionary(kAuto);
         WriteLog(u"Catalogue row of dictionary "_s + name +
                  (dropped ? u" removed: the package no longer ships it"_s
                           : u" removed: its shipped file was deleted"_s));

@@ -1,5 +1,6 @@
 #include "store/storeFiles.h"
 
+#include "config/dictionaryNames.h"
 #include "store/cipherDefaults.h"
 #include "store/dictionaryWriter.h"
 #include "store/statement.h"
@@ -302,7 +303,7 @@ void CreateProgramFolder(const QString& dir, const QString& passPhrase)
         CreateVocabularyFile(dic + u"Vocabulary.dat"_s, passPhrase);
         written << dic + u"Vocabulary.dat"_s;
         // The main store comes last: a folder without it is plainly unfinished.
-        createMainStore(mainStore, passPhrase, u"Auto"_s, true);
+        createMainStore(mainStore, passPhrase, kAuto, true);
     } catch (...) {
         for (const QString& file : std::as_const(written))
             QFile::remove(file);

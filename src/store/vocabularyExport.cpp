@@ -1,5 +1,6 @@
 #include "store/vocabularyExport.h"
 
+#include "config/dictionaryNames.h"
 #include "store/historiesDatabase.h"
 #include "store/lookup.h"
 #include "store/nodeRec.h"
@@ -41,9 +42,9 @@ QString meaningOf(TNodesDatabase& nodes, const QString& word, const QString& dic
 {
     TNodeRec entry;
     try {
-        if (!dictionary.isEmpty() && dictionary != u"Auto"_s)
+        if (!dictionary.isEmpty() && dictionary != kAuto)
             Lookup(nodes, word, dictionary, entry);
-        if (entry.title.isEmpty() && !dictionary.isEmpty() && dictionary != u"Auto"_s) {
+        if (entry.title.isEmpty() && !dictionary.isEmpty() && dictionary != kAuto) {
             const QString base = BaseForm(nodes, word);
             if (!base.isEmpty() && base != word)
                 Lookup(nodes, base, dictionary, entry);

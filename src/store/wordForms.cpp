@@ -1,5 +1,6 @@
 #include "store/wordForms.h"
 
+#include "config/dictionaryNames.h"
 #include "store/irregularForms.h"
 #include "store/lookup.h"
 #include "store/nodesDatabase.h"
@@ -109,7 +110,7 @@ QString baseFormOf(TNodesDatabase& db, QString& w)
 
 QString BaseForm(TNodesDatabase& db, const QString& word)
 {
-    if (IsVietnameseText(word, u"Auto"_s))
+    if (IsVietnameseText(word, kAuto))
         return word;
     // Irregular forms first, short ones too (had, men): the suffix rules would
     // only guess (better → bet).

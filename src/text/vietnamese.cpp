@@ -1,5 +1,6 @@
 #include "text/vietnamese.h"
 
+#include "config/dictionaryNames.h"
 #include "config/programFolder.h"
 #include "text/textHelpers.h"
 
@@ -104,7 +105,7 @@ QString NormalizeQuery(const QString& text, DigitEnds digits)
     if (s.endsWith(u'.'))
         s.chop(1);
 
-    if (IsVietnameseText(s, u"Auto"_s) && s.size() < 200)
+    if (IsVietnameseText(s, kAuto) && s.size() < 200)
         s = s.toLower();
     s = s.trimmed();
 

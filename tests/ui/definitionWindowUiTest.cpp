@@ -183,7 +183,6 @@ TEST_F(DefinitionWindowTest, ShowsEntryPageAndPageClicksReachTheWindow)
     ASSERT_TRUE(runScript(*window, u"external.HideURL(); true"_s).toBool());
     ASSERT_TRUE(waitUntil([&] { return !exhaustive.isEmpty(); }));
     EXPECT_EQ(exhaustive.first().first().toString(), u"house"_s);
-    EXPECT_EQ(window->GetPrecis(u"anything"_s), QString());
 }
 
 TEST_F(DefinitionWindowTest, WordCommandsAreParsed)

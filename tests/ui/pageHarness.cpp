@@ -92,12 +92,6 @@ void BridgeRecorder::HideURL()
     m_calls.append({u"HideURL"_s, QString()});
 }
 
-QString BridgeRecorder::GetPrecis(const QString& progId)
-{
-    m_calls.append({u"GetPrecis"_s, progId});
-    return QString();
-}
-
 void BridgeRecorder::Ping(int serial)
 {
     emit pinged(serial);

@@ -13,7 +13,7 @@ class QWebEngineProfile;
 class QWebEngineView;
 
 // A real browser for page tests: an offscreen QWebEngineView whose pages get
-// the program's bridge (`window.external` with ShowURL, HideURL, GetPrecis)
+// the program's bridge (`window.external` with ShowURL and HideURL)
 // injected at document creation. Every bridge call is recorded, so a test can
 // click an element and read the exact command string the page sent.
 namespace mivo::test {
@@ -24,7 +24,7 @@ class BridgeRecorder : public QObject
 public:
     struct Call
     {
-        QString method;   // "ShowURL", "HideURL" or "GetPrecis"
+        QString method;   // "ShowURL" or "HideURL"
         QString argument; // empty for HideURL
     };
 
@@ -37,7 +37,6 @@ public:
     // Called by the injected bridge script.
     Q_INVOKABLE void ShowURL(const QString& command);
     Q_INVOKABLE void HideURL();
-    Q_INVOKABLE QString GetPrecis(const QString& progId);
     // Not part of the bridge: the harness sends it after an action; calls
     // travel in order, so once it arrives every earlier call has arrived too.
     Q_INVOKABLE void Ping(int serial);

@@ -1,5 +1,6 @@
 #include "ui/browse/frmCommon.h"
 
+#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "platform/dialogs.h"
 #include "store/learnedWords.h"
@@ -157,8 +158,7 @@ void TCommonForm::toggleLearned(int row)
         } else {
             MarkCommonUnlearned(nodes, title);
             const QString current = nodes.currentDictionaryHeld();
-            const TVocabulary rec{.dic_name = current == u"Auto"_s ? u"AVA"_s : current,
-                                  .title = title};
+            const TVocabulary rec{.dic_name = LearnedDictionaryFor(current), .title = title};
             if (!MarkUnknown(nodes, m_stores.histories(), rec))
                 return;
         }

@@ -1,5 +1,6 @@
 #include "ui/browse/frmKaraoke.h"
 
+#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "config/settings.h"
 #include "net/vendorService.h"
@@ -25,7 +26,6 @@ namespace mivo {
 
 namespace {
 
-const QString kKaraoke = u"karaoke"_s;
 const QString kFavourite = u"y"_s;
 const QString kNotFavourite = u"n"_s;
 

@@ -1,9 +1,11 @@
 #include "ui/definition/frmWordDesc.h"
 
 #include "config/configError.h"
+#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "config/settings.h"
 #include "config/transparency.h"
+#include "dispatch/lookupOutcome.h"
 #include "format/pageCommand.h"
 #include "platform/dialogs.h"
 #include "render/pageHead.h"
@@ -43,7 +45,6 @@ namespace mivo {
 namespace {
 
 const QString kTranslationCaption = u"MIVO Google Translate"_s;
-const QString kAuto = u"Auto"_s;
 
 // A drag moves the window pixel by pixel: its placement is saved once it has
 // been still this long (and at once when the window hides).
@@ -210,15 +211,13 @@ void TfrmWordDesc::buildControls()
     });
     connect(m_input, &QLineEdit::textEdited, this, [this](const QString& text) {
         // "word|dictionary" typed into the box looks the word up there.
-        const QStringList pieces = text.split(u'|');
-        if (pieces.size() != 2 || pieces[1].trimmed().isEmpty())
+        const std::optional<DictionaryChoice> choice = SplitDictionaryChoice(text);
+        if (!choice) {
             emit inputEdited(text);
-        if (pieces.size() == 2 && !pieces[1].trimmed().isEmpty()) {
-            const QString dictionary =
-                pieces[1].trimmed() == kAuto ? u"AVA"_s : pieces[1].trimmed();
-            m_input->setText(pieces[0]);
-            emit lookupRequested(pieces[0].trimmed(), dictionary);
+            return;
         }
+        m_input->setText(text.section(u'|', 0, 0));
+        emit lookupRequested(choice->word, LearnedDictionaryFor(choice->dictionary));
     });
 
     m_suggest = new SuggestionList(this);
@@ -483,12 +482,6 @@ void TfrmWordDesc::HideURL()
     if (word.isEmpty())
         word = m_context.originalWord;
     emit exhaustiveSearchRequested(word);
-}
-
-QString TfrmWordDesc::GetPrecis(const QString& progId) const
-{
-    Q_UNUSED(progId);
-    return QString();
 }
 
 void TfrmWordDesc::PreviousWord()

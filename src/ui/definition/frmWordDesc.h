@@ -67,8 +67,8 @@ enum WordDescMode : int
 };
 
 // The borderless, always-on-top window that shows result pages in a web view.
-// Pages reach the program through window.external (ShowURL, HideURL,
-// GetPrecis), injected into every document and forwarded over a QWebChannel.
+// Pages reach the program through window.external (ShowURL, HideURL),
+// injected into every document and forwarded over a QWebChannel.
 class Pronunciation;
 class ReadAloud;
 struct PageCommand;
@@ -154,8 +154,6 @@ public:
     void Document_OnMouseClick(const QString& command);
     // external.HideURL: exhaustive search for the current word.
     void HideURL();
-    // external.GetPrecis: nothing in the program fills the list; always empty.
-    QString GetPrecis(const QString& progId) const;
 
     // Previous and next word through the history store.
     void PreviousWord();

@@ -81,13 +81,6 @@ void TMyExternal::HideURL()
         m_window->HideURL();
 }
 
-QString TMyExternal::GetPrecis(const QString& progId)
-{
-    Q_UNUSED(progId);
-    // Nothing in the program fills the list.
-    return QString();
-}
-
 QString PageBridgeScript()
 {
     QFile channelJs(u":/qtwebchannel/qwebchannel.js"_s);
@@ -102,8 +95,7 @@ QString PageBridgeScript()
            u"  if (bridge) bridge[method].apply(bridge, args); else queue.push([method, args]); }"
            u" window.external = {"
            u"  ShowURL: function (s) { send('ShowURL', [String(s)]); },"
-           u"  HideURL: function () { send('HideURL', []); },"
-           u"  GetPrecis: function (id) { send('GetPrecis', [String(id)]); return ''; } };"
+           u"  HideURL: function () { send('HideURL', []); } };"
            u" new QWebChannel(qt.webChannelTransport, function (channel) {"
            u"  bridge = channel.objects.bridge;"
            u"  for (var i = 0; i < queue.length; i++)"

@@ -22,8 +22,8 @@ class TMyExternal : public QObject
 
 public:
     TMyExternal(TfrmWordDesc& window, const GuardedPage& page);
-    // For a page of another window (the grammar reader): HideURL and
-    // GetPrecis go to the main definition window.
+    // For a page of another window (the grammar reader): HideURL goes to the
+    // main definition window.
     TMyExternal(QObject* owner, const GuardedPage& page);
 
     // The grammar reader takes every page command too, after the main
@@ -35,8 +35,6 @@ public:
     Q_INVOKABLE void ShowURL(const QString& progId);
     // Exhaustive search for the current word.
     Q_INVOKABLE void HideURL();
-    // Nothing in the program fills the name-value list it reads: always empty.
-    Q_INVOKABLE QString GetPrecis(const QString& progId);
 
 private:
     bool fromProgramPage(const char* method) const;
@@ -48,7 +46,7 @@ private:
 // The script injected at document creation into the main world of every page:
 // qwebchannel.js, then window.external forwarding to the channel object
 // "bridge". Calls made before the channel is connected are queued and sent in
-// order once it is. GetPrecis answers '' at once (the channel is asynchronous).
+// order once it is.
 QString PageBridgeScript();
 
 // Injects the bridge script into page and publishes external on channel;

@@ -1,5 +1,6 @@
 #include "ui/definition/readAloud.h"
 
+#include "config/dictionaryNames.h"
 #include "config/settings.h"
 #include "text/vietnamese.h"
 
@@ -36,7 +37,7 @@ PlayContext ReadAloud::context() const
 {
     PlayContext c;
     const QString selection = m_host.selection ? m_host.selection() : QString();
-    if (!selection.isEmpty() && selection != u"Auto"_s)
+    if (!selection.isEmpty() && selection != kAuto)
         c.dictionary = selection;
     c.pageAddress = m_host.pageAddress && m_host.pageAddress();
     return c;
@@ -92,7 +93,7 @@ void ReadAloud::ReadCurrentText(bool fromUser)
 
 void ReadAloud::PlayWordOfList(const QString& word)
 {
-    const QString selection = m_host.selection ? m_host.selection() : u"Auto"_s;
+    const QString selection = m_host.selection ? m_host.selection() : kAuto;
     if (IsVietnameseText(word, selection))
         return;
     Pronounce(word);

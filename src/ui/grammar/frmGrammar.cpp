@@ -1,6 +1,7 @@
 #include "ui/grammar/frmGrammar.h"
 
 #include "config/configError.h"
+#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "config/settings.h"
 #include "format/pageCommand.h"
@@ -32,7 +33,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 namespace {
 
-const QString kGrammar = u"grammar"_s;
 const QString kNoCourse = u"Chưa có giáo trình ngữ pháp (tệp dic/grammar.dic).\n\r"
                           u"Vui lòng cài lại Mivo để có các bài ngữ pháp."_s;
 
@@ -95,16 +95,16 @@ void TGrammarForm::OpenFromMenu()
 {
     TNodeRec entry;
     try {
-        if (!DictionaryAvailable(kGrammar)) {
+        if (!DictionaryAvailable(kGrammarDictionary)) {
             m_dialogs.showMessage(MessageKind::Warning, kNoCourse);
             return;
         }
-        Lookup(m_stores.nodes(), settings::GrammarUnit(), kGrammar, entry);
+        Lookup(m_stores.nodes(), settings::GrammarUnit(), kGrammarDictionary, entry);
         // A remembered unit the course no longer holds: its first unit.
         if (entry.title.isEmpty()) {
-            const QString first = NextTitle(m_stores.nodes(), kGrammar, 0);
+            const QString first = NextTitle(m_stores.nodes(), kGrammarDictionary, 0);
             if (!first.isEmpty())
-                Lookup(m_stores.nodes(), first, kGrammar, entry);
+                Lookup(m_stores.nodes(), first, kGrammarDictionary, entry);
         }
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
@@ -135,9 +135,9 @@ void TGrammarForm::DisplayHTML(const TNodeRec& entry)
     m_unit = entry;
     GrammarPageParts parts{.unit = entry};
     try {
-        if (entry.dic_name == kGrammar) {
-            parts.previousTitle = PreviousTitle(m_stores.nodes(), kGrammar, entry.nid);
-            parts.nextTitle = NextTitle(m_stores.nodes(), kGrammar, entry.nid);
+        if (entry.dic_name == kGrammarDictionary) {
+            parts.previousTitle = PreviousTitle(m_stores.nodes(), kGrammarDictionary, entry.nid);
+            parts.nextTitle = NextTitle(m_stores.nodes(), kGrammarDictionary, entry.nid);
             parts.pictureUrl = pictureUrl(GrammarPictureData(m_stores.nodes(), entry.nid));
         }
     } catch (const std::exception& e) {
@@ -198,7 +198,7 @@ void TGrammarForm::Document_OnMouseClick(const QString& command)
         return;
     }
     // Only units: links of dictionary pages stay with the definition window.
-    if (parsed.kind != PageCommandKind::Word || parsed.dictionary != kGrammar ||
+    if (parsed.kind != PageCommandKind::Word || parsed.dictionary != kGrammarDictionary ||
         parsed.word.isEmpty())
         return;
     showUnit(parsed.word, parsed.dictionary);

@@ -8,6 +8,7 @@
 #include "config/preferences.h"
 #include "config/settings.h"
 #include "config/windowPlacement.h"
+#include "dispatch/lookupOutcome.h"
 #include "ui/grammar/grammarPlacement.h"
 
 #include <QFrame>
@@ -304,10 +305,10 @@ void TGrammarForm::qKeyPress(QKeyEvent* event)
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         const QString text = m_q->text().trimmed();
-        const QStringList pieces = text.split(u'|');
-        if (pieces.size() == 2 && !pieces[0].trimmed().isEmpty() && !pieces[1].isEmpty()) {
-            m_q->setText(pieces[0].trimmed());
-            emit lookupRequested(pieces[0].trimmed(), pieces[1]);
+        const std::optional<DictionaryChoice> choice = SplitDictionaryChoice(text);
+        if (choice && !choice->word.isEmpty()) {
+            m_q->setText(choice->word);
+            emit lookupRequested(choice->word, choice->dictionary);
         } else if (!text.isEmpty()) {
             emit grammarSearchRequested(text);
         }

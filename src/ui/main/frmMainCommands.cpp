@@ -2,6 +2,7 @@
 // instance socket), the quick lookups they start, the "/" launcher and the
 // translation window.
 
+#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
@@ -76,7 +77,7 @@ void TMainForm::RunCommand(const QString& caption)
             QuickLookup(1);
         } else if (caption == u"Select"_s) {
             QuickLookup(2);
-        } else if (caption == u"Auto"_s) {
+        } else if (caption == kAuto) {
             const QString text = boxText(CapturedText());
             if (!text.isEmpty())
                 Lookup({.text = text});

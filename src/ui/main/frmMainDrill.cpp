@@ -2,6 +2,7 @@
 // it holds, open its word list. The program is someone else's; without it next to this one every
 // drill command only says where to get it.
 
+#include "config/dictionaryNames.h"
 #include "config/log.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
@@ -41,7 +42,7 @@ void TMainForm::addToDrill(const QString& word)
     if (!requirePravo() || word.isEmpty())
         return;
     const QString selected = m_lookup.selectedDictionary();
-    const QString dictionary = selected == u"Auto"_s ? u"AVA"_s : selected;
+    const QString dictionary = LearnedDictionaryFor(selected);
     TNodeRec entry;
     try {
         mivo::Lookup(m_stores.nodes(), word, dictionary, entry);
@@ -103,7 +104,7 @@ void TMainForm::addHistoryWordToDrill(const QString& word, const QString& dictio
         return;
     TNodeRec entry;
     try {
-        const bool any = dictionary.isEmpty() || dictionary == u"Auto"_s;
+        const bool any = dictionary.isEmpty() || dictionary == kAuto;
         mivo::Lookup(m_stores.nodes(), word, any ? u"AVA"_s : dictionary, entry);
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));

@@ -1,6 +1,7 @@
 // The main menu and the dictionary menu of the input box.
 
 #include "config/configError.h"
+#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "config/settings.h"
 #include "net/vendorService.h"
@@ -32,7 +33,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 namespace {
 
-const QString kAuto = u"Auto"_s;
 constexpr int kAutoTag = 254;
 
 QString plainCaption(const QAction* action)

@@ -2,6 +2,7 @@
 // more), "Biết tất cả", the learned markers of history and core-vocabulary
 // lists, and the vocabulary page. Pages are updated in place.
 
+#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "format/escape.h"
 #include "format/pageCommand.h"
@@ -91,7 +92,7 @@ void TMainForm::markLearned(const QString& word, bool known)
         return;
     // The selected dictionary, "AVA" for all of them.
     const QString selected = m_lookup.selectedDictionary();
-    const TVocabulary rec{.dic_name = selected == u"Auto"_s ? u"AVA"_s : selected, .title = word};
+    const TVocabulary rec{.dic_name = LearnedDictionaryFor(selected), .title = word};
     try {
         const bool done = known ? MarkKnown(m_stores.nodes(), m_stores.histories(), rec)
                                 : MarkUnknown(m_stores.nodes(), m_stores.histories(), rec);

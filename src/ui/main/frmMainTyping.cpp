@@ -1,6 +1,7 @@
 // Typing support of the input box: the keys of q, the suggestion list and the
 // reaction to text changes.
 
+#include "config/dictionaryNames.h"
 #include "config/settings.h"
 #include "config/windowPlacement.h"
 #include "store/catalogue.h"
@@ -78,7 +79,7 @@ void TMainForm::RunSuggestions()
     SuggestionList* target = forDefinition ? m_desc->suggestionBox() : m_cb;
     target->clear();
     const QString selected = m_lookup.selectedDictionary();
-    const QString dictionary = selected == u"Auto"_s ? u"AVA"_s : selected;
+    const QString dictionary = LearnedDictionaryFor(selected);
     TAutoTotal found;
     try {
         if (m_stores.nodes().IsAttached(dictionary))
@@ -144,7 +145,6 @@ bool TMainForm::shortcutKey(QKeyEvent* event)
 
 bool TMainForm::qKeyPress(QKeyEvent* event)
 {
-    m_lookup.setWordInProgress(m_q->text());
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
 
@@ -194,7 +194,7 @@ bool TMainForm::qKeyPress(QKeyEvent* event)
 // "Auto" or a dictionary of the list that is open.
 bool TMainForm::isDictionaryChoice(const QString& name)
 {
-    if (name == u"Auto"_s)
+    if (name == kAuto)
         return true;
     const TDictTotal& list = DictionaryList();
     const bool listed = std::any_of(list.cbegin(), list.cend(),

@@ -1,5 +1,6 @@
 #include "ui/manage/frmAddWord.h"
 
+#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "format/bodyWriter.h"
 #include "format/escape.h"
@@ -27,8 +28,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 
 namespace {
-
-const QString kPersonal = u"Cá nhân"_s;
 
 // Digits at the ends stay: a stored headword such as "mp3" or "B-52" must
 // survive the clean-up whole.

@@ -1,5 +1,6 @@
 #include "ui/manage/frmDictMgmt.h"
 
+#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "import/sheetImport.h"
 #include "net/vendorService.h"
@@ -27,8 +28,6 @@ using namespace Qt::StringLiterals;
 namespace mivo {
 
 namespace {
-
-const QString kPersonal = u"Cá nhân"_s;
 
 enum Column
 {

@@ -1,7 +1,6 @@
 #include "configFixture.h"
 
 #include "config/log.h"
-#include "config/registry.h"
 #include "config/transparency.h"
 
 #include <QDateTime>
@@ -85,12 +84,6 @@ TEST_F(LogTest, FailuresAreSwallowed)
     QDir().mkpath(path(u"Mivo.log"_s)); // a folder where the file should be
     WriteLog(u"lost"_s);
     EXPECT_TRUE(QFileInfo(path(u"Mivo.log"_s)).isDir());
-}
-
-TEST_F(LogTest, BrowserEmulationLeavesTheLogAlone)
-{
-    EnsureBrowserEmulation();
-    EXPECT_FALSE(QFileInfo::exists(path(u"Mivo.log"_s)));
 }
 
 } // namespace

@@ -125,7 +125,6 @@ TEST_F(DispatcherTest, HeadwordsComeFromTheFirstDictionaryHoldingThem)
         EXPECT_EQ(historyField(u"dic_name"_s), c.answeredBy);
         EXPECT_EQ(historyField(u"result"_s), u"có"_s);
         EXPECT_EQ(historyField(u"learned"_s), u"chưa"_s);
-        EXPECT_TRUE(lookup->wordInProgress().isEmpty());
     }
     EXPECT_EQ(historyField(u"title"_s), u"houses"_s);
 }
@@ -377,7 +376,6 @@ TEST_F(DispatcherTest, StateAfterALookup)
     lookup->setSelectedDictionary(u"Nope"_s);
     EXPECT_THROW(lookup->Lookup({.text = u"hous"_s}), std::exception);
     EXPECT_EQ(lookup->selectedDictionary(), u"Auto"_s);
-    EXPECT_TRUE(lookup->wordInProgress().isEmpty());
 }
 
 } // namespace
