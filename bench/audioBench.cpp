@@ -6,7 +6,6 @@
 #include "audioClips.h"
 #include "fixtureBuilder.h"
 #include "pulseAudioSession.h"
-#include "recordingDialogs.h"
 
 #include "audio/soundPlayer.h"
 #include "config/settings.h"
@@ -67,7 +66,6 @@ int main(int argc, char* argv[])
               {11, clips.mp3(u"house"_s, {u"-b"_s, u"64"_s})});
         w.commit();
     }
-    RecordingDialogs dialogs;
     Stores stores;
     if (!stores.OpenStores(Stores::Attach::OnDemand).ok)
         return 1;

@@ -7,9 +7,10 @@
 // whose meanings or example translations hold Vietnamese text, the words that do not, the meaning
 // lines of "house", the time of an exact Auto lookup and the size of AVA.dic.
 
+#include "config/dictionaryNames.h"
 #include "config/programFolder.h"
 #include "dispatch/lookupController.h"
-#include "platform/dialogs.h"
+#include "dispatch/noticeText.h"
 #include "render/bodyMarkup.h"
 #include "store/lookup.h"
 #include "store/mivoDatabase.h"
@@ -33,18 +34,13 @@ using namespace mivo;
 
 namespace {
 
-class SilentDialogs : public Dialogs
+// What opening the stores reported, for whoever runs the benchmark.
+bool opened(const OpenReport& report)
 {
-public:
-    void showMessage(MessageKind, const QString& text) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    bool askOkCancel(MessageKind, const QString&) override { return false; }
-    bool askYesNo(MessageKind, const QString&) override { return false; }
-    QString chooseFolder(const QString&) override { return {}; }
-    void showStatus(const QString&, StatusTone) override {}
-};
+    for (const Notice& notice : report.notices)
+        std::fprintf(stderr, "%s\n", qPrintable(NoticeText(notice)));
+    return report.ok;
+}
 
 void print(const QString& text)
 {
@@ -161,8 +157,10 @@ Coverage cover(LookupController& controller, const QStringList& words)
 {
     Coverage c;
     for (const QString& w : words) {
-        LookupOutcome o = controller.Lookup(
-            {.text = w, .dictionary = u"Auto"_s, .recordHistory = false, .show = false});
+        LookupOutcome o = controller.Lookup({.text = w,
+                                             .dictionary = kAuto,
+                                             .trigger = LookupTrigger::Hidden,
+                                             .history = HistoryMode::Skip});
         ++c.total;
         const bool entry = o.kind == OutcomeKind::EntryPage && !o.entry.isEmpty();
         if (entry && holdsVietnamese(meaningText(o.entry.body)))
@@ -206,9 +204,8 @@ int main(int argc, char** argv)
     QFile::copy(source + u"/Mivo.ini"_s, folder + u"Mivo.ini"_s);
     SetProgramFolder(folder);
 
-    SilentDialogs dialogs;
     Stores stores;
-    if (!stores.OpenStores().ok)
+    if (!opened(stores.OpenStores()))
         return 1;
     LookupController controller(stores);
 

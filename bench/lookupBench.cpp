@@ -5,7 +5,7 @@
 
 #include "benchData.h"
 
-#include "platform/dialogs.h"
+#include "dispatch/noticeText.h"
 #include "render/proposalBlock.h"
 #include "store/historiesDatabase.h"
 #include "store/lookup.h"
@@ -24,21 +24,15 @@ using namespace mivo::bench;
 
 namespace {
 
-class SilentDialogs : public Dialogs
+// What opening the stores reported, for whoever runs the benchmark.
+bool opened(const OpenReport& report)
 {
-public:
-    void showMessage(MessageKind, const QString& text) override
-    {
-        qWarning("%s", qPrintable(text));
-    }
-    bool askOkCancel(MessageKind, const QString&) override { return false; }
-    bool askYesNo(MessageKind, const QString&) override { return false; }
-    QString chooseFolder(const QString&) override { return {}; }
-    void showStatus(const QString&, StatusTone) override {}
-};
+    for (const Notice& notice : report.notices)
+        qWarning("%s", qPrintable(NoticeText(notice)));
+    return report.ok;
+}
 
 BenchData g_data;
-SilentDialogs g_dialogs;
 std::unique_ptr<Stores> g_stores;
 
 TNodesDatabase& nodes()
@@ -133,7 +127,7 @@ void BM_OpenAllStores(benchmark::State& state)
 {
     for (auto _ : state) {
         Stores stores;
-        if (!stores.OpenStores().ok)
+        if (!opened(stores.OpenStores()))
             state.SkipWithError("the stores did not open");
         benchmark::DoNotOptimize(stores.nodes().isOpen());
         stores.CloseStores();
@@ -173,7 +167,7 @@ int main(int argc, char** argv)
     }
     g_data = EnsureBenchData(dir);
     g_stores = std::make_unique<Stores>();
-    if (!g_stores->OpenStores().ok)
+    if (!opened(g_stores->OpenStores()))
         return 1;
     // Two history rows so that going back has somewhere to go.
     THistoryRec rec;

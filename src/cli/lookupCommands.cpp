@@ -89,8 +89,10 @@ int runLookup(CliContext& ctx)
     // ends there (no lists, no not-found page).
     LookupController lookup(ctx.stores());
     lookup.setSelectedDictionary(dict);
-    const LookupOutcome r = lookup.Lookup(
-        {.text = typed, .dictionary = dict, .recordHistory = false, .quickCommand = true});
+    const LookupOutcome r = lookup.Lookup({.text = typed,
+                                           .dictionary = dict,
+                                           .trigger = LookupTrigger::Terminal,
+                                           .history = HistoryMode::Skip});
     if (r.kind == OutcomeKind::WebAddress) {
         ctx.out() << r.address << Qt::endl;
         return 0;

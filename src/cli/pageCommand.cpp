@@ -45,7 +45,7 @@ int runPage(CliContext& ctx)
     lookup.setVendor(page.vendor);
     lookup.setSelectedDictionary(dict);
     const LookupOutcome result =
-        lookup.Lookup({.text = typed, .dictionary = dict, .recordHistory = false});
+        lookup.Lookup({.text = typed, .dictionary = dict, .history = HistoryMode::Skip});
     QString body;
     switch (result.kind) {
     case OutcomeKind::Phrase: {

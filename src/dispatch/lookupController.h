@@ -44,7 +44,7 @@ public:
     // The next "Detect" consumes it.
     void clearPlaceBelowInputBox() { m_placeBelowInputBox = false; }
 
-    // Writes a deferred history row (LookupRequest::deferHistory) once the
+    // Writes a deferred history row (HistoryMode::Defer) once the
     // page is on its way; see TLookupDispatcher::RecordHistory.
     void RecordHistory(LookupOutcome& r) { m_dispatcher.RecordHistory(r); }
     // The translation site's page for text (TLookupDispatcher).

@@ -197,7 +197,7 @@ bool TLookupDispatcher::fallBack(Run& run)
     }
     if (e.dic_name == kKaraoke || !e.body.isEmpty())
         return true;
-    if (run.request.quickCommand)
+    if (run.request.endsSilently())
         return false;
 
     // The bodies of the personal dictionary (when the user has one).
@@ -215,7 +215,7 @@ bool TLookupDispatcher::fallBack(Run& run)
     if (HasSpace(word)) {
         r.translateFirst = settings::UseGoogleTranslate();
         // Machine translation only for a lookup whose result is shown.
-        if (r.translateFirst && !run.request.show)
+        if (r.translateFirst && !run.request.shows())
             return false;
         r.phraseWords = CollectUnknownWords(m_stores.nodes(), word, run.selected);
         // The multi-word page is for English words: text with none (Vietnamese,
@@ -236,13 +236,14 @@ void TLookupDispatcher::complete(Run& run)
 {
     LookupOutcome& r = run.r;
     r.kind = run.list ? OutcomeKind::ListPage : OutcomeKind::EntryPage;
-    if (run.request.recordHistory && !r.resultDictionary.isEmpty() && !r.entry.body.isEmpty()) {
+    if (run.request.history != HistoryMode::Skip && !r.resultDictionary.isEmpty() &&
+        !r.entry.body.isEmpty()) {
         r.history.dic_name = r.resultDictionary;
         r.historyPending = true;
-        if (!run.request.deferHistory)
+        if (run.request.history == HistoryMode::Record)
             RecordHistory(r);
     }
-    r.show = run.request.show && !r.entry.body.isEmpty();
+    r.show = run.request.shows() && !r.entry.body.isEmpty();
     if (r.entry.body.isEmpty())
         r.kind = OutcomeKind::Nothing;
 }

@@ -13,19 +13,38 @@ namespace mivo {
 
 // What a lookup asks for. Windows fill one in from their own state and hand
 // it to the lookup controller; nobody reads another window's widgets for it.
+// Who asks, which decides where a miss ends and whether anything shows.
+enum class LookupTrigger
+{
+    Typed,    // the input box, a link, a menu: every fallback page, shown
+    Quick,    // a quick-lookup gesture: a phrase or a word found nowhere ends silently
+    Terminal, // mivo-cli lookup: like Quick, for one entry printed
+    Hidden,   // the caller wants the outcome only: nothing shows, no machine translation
+};
+
+// The history row of a lookup that found something.
+enum class HistoryMode
+{
+    Record, // written before Lookup returns
+    Defer,  // due in the outcome; the caller writes it (LookupController::
+            // RecordHistory) once the page is on its way to the browser
+    Skip,   // never written
+};
+
 struct LookupRequest
 {
     QString text{};       // as typed or selected; normalised by the lookup
     QString dictionary{}; // "Auto" or a catalogue name; empty: the selected dictionary
     bool fullText = false;
-    bool recordHistory = true;
-    // false: a hidden lookup (the caller wants the result, nothing shows).
-    bool show = true;
-    // A quick-lookup gesture: a phrase or a word found nowhere ends silently.
-    bool quickCommand = false;
-    // The caller writes the history row itself (LookupController::
-    // RecordHistory) once the page is on its way to the browser.
-    bool deferHistory = false;
+    LookupTrigger trigger = LookupTrigger::Typed;
+    HistoryMode history = HistoryMode::Record;
+
+    // A miss ends without a list, not-found or phrase page.
+    bool endsSilently() const
+    {
+        return trigger == LookupTrigger::Quick || trigger == LookupTrigger::Terminal;
+    }
+    bool shows() const { return trigger != LookupTrigger::Hidden; }
 };
 
 // "word|dictionary" in the input box: look word up in that dictionary, this
@@ -67,7 +86,7 @@ struct LookupOutcome
     UnknownWords phraseWords{};  // Phrase: the words of the multi-word page
     THistoryRec history{};       // the history row of this lookup (written when historyId > 0)
     qint64 historyId = 0;
-    bool historyPending = false; // deferHistory: the row is due (RecordHistory)
+    bool historyPending = false; // HistoryMode::Defer: the row is due (RecordHistory)
     Notices notices{};           // what the stores had to tell (the history file)
 
     bool isList() const { return kind == OutcomeKind::ListPage; }

@@ -148,7 +148,7 @@ void TMainForm::QuickLookup(int kind)
         }
     }
     if (english) {
-        const LookupOutcome r = Lookup({.text = text, .quickCommand = true});
+        const LookupOutcome r = Lookup({.text = text, .trigger = LookupTrigger::Quick});
         if ((r.kind == OutcomeKind::EntryPage || r.kind == OutcomeKind::ListPage) &&
             !r.entry.title.isEmpty())
             bringDefinitionToFront();

@@ -68,7 +68,8 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
         // A search through every body can take a second on the large dictionaries.
         const WaitCursor wait(request.fullText || text.endsWith(u":v"_s) || text.endsWith(u":n"_s));
         LookupRequest deferred = request;
-        deferred.deferHistory = true;
+        if (deferred.history == HistoryMode::Record)
+            deferred.history = HistoryMode::Defer;
         r = m_lookup.Lookup(deferred);
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
@@ -90,7 +91,7 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
         // unknown words, or the not-found page when it has no English word,
         // otherwise and when that page cannot be had (offline).
         PendingMultiWordText = r.word;
-        if (!request.show)
+        if (!request.shows())
             break;
         if (r.translateFirst) {
             m_translationFallback = r.phraseWords;
@@ -273,7 +274,7 @@ void TMainForm::FirstShow()
             if (last.isEmpty())
                 last = u"cool"_s;
             // Its page would be closed at once: only the box shows after start.
-            Lookup({.text = last, .recordHistory = false, .show = false});
+            Lookup({.text = last, .trigger = LookupTrigger::Hidden, .history = HistoryMode::Skip});
         }
         // The first real page then opens without the web engine's start-up
         // wait and only fills in the body of a page already loaded. A word

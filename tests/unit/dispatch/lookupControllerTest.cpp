@@ -131,7 +131,7 @@ TEST_F(DispatcherTest, HeadwordsComeFromTheFirstDictionaryHoldingThem)
 
 TEST_F(DispatcherTest, HistoryIsLeftOutWhenNotAskedForOrNoDictionaryAnswered)
 {
-    const LookupOutcome quiet = lookup->Lookup({.text = u"house"_s, .recordHistory = false});
+    const LookupOutcome quiet = lookup->Lookup({.text = u"house"_s, .history = HistoryMode::Skip});
     EXPECT_EQ(quiet.entry.title, u"house"_s);
     EXPECT_EQ(quiet.historyId, 0);
     EXPECT_EQ(historyRows(), 0);
@@ -317,28 +317,30 @@ TEST_F(DispatcherTest, PhrasesNoDictionaryHoldsComeBackAsPhrases)
     EXPECT_EQ(r.entry.title, kNotFoundTitle.toString());
     EXPECT_TRUE(lookup->placeBelowInputBox());
     // A hidden lookup is never translated.
-    EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .show = false}).kind, OutcomeKind::Nothing);
+    EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .trigger = LookupTrigger::Hidden}).kind,
+              OutcomeKind::Nothing);
 
     fx->writeSetting(u"Preferences"_s, u"UseGoogleTranslate"_s, u"0"_s);
     r = lookup->Lookup({.text = u"big mouse"_s});
     EXPECT_EQ(r.kind, OutcomeKind::Phrase);
     EXPECT_FALSE(r.translateFirst);
-    EXPECT_EQ(lookup->Lookup({.text = u"big mouse"_s, .show = false}).kind, OutcomeKind::Phrase);
+    EXPECT_EQ(lookup->Lookup({.text = u"big mouse"_s, .trigger = LookupTrigger::Hidden}).kind,
+              OutcomeKind::Phrase);
     fx->writeSetting(u"Preferences"_s, u"UseGoogleTranslate"_s, u"-1"_s);
     EXPECT_EQ(historyRows(), 0);
 
     // A word found nowhere is no phrase: the not-found page.
     EXPECT_EQ(lookup->Lookup({.text = u"qqqzzz"_s}).kind, OutcomeKind::EntryPage);
     // A quick command that finds nothing stops silently.
-    EXPECT_EQ(lookup->Lookup({.text = u"qqqzzz"_s, .quickCommand = true}).kind,
+    EXPECT_EQ(lookup->Lookup({.text = u"qqqzzz"_s, .trigger = LookupTrigger::Quick}).kind,
               OutcomeKind::Nothing);
-    EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .quickCommand = true}).kind,
+    EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .trigger = LookupTrigger::Quick}).kind,
               OutcomeKind::Nothing);
 }
 
 TEST_F(DispatcherTest, ADeferredHistoryRowIsWrittenOnceWhenAsked)
 {
-    LookupOutcome r = lookup->Lookup({.text = u"house"_s, .deferHistory = true});
+    LookupOutcome r = lookup->Lookup({.text = u"house"_s, .history = HistoryMode::Defer});
     EXPECT_EQ(r.kind, OutcomeKind::EntryPage);
     EXPECT_TRUE(r.historyPending);
     EXPECT_EQ(r.historyId, 0);
@@ -350,8 +352,7 @@ TEST_F(DispatcherTest, ADeferredHistoryRowIsWrittenOnceWhenAsked)
     EXPECT_EQ(historyRows(), 1);
     EXPECT_EQ(historyField(u"dic_name"_s), u"AVA"_s);
     // Nothing is due for a lookup that records no history.
-    LookupOutcome quiet =
-        lookup->Lookup({.text = u"house"_s, .recordHistory = false, .deferHistory = true});
+    LookupOutcome quiet = lookup->Lookup({.text = u"house"_s, .history = HistoryMode::Skip});
     EXPECT_FALSE(quiet.historyPending);
 }
 
@@ -360,7 +361,7 @@ TEST_F(DispatcherTest, StateAfterALookup)
     EXPECT_EQ(lookup->Lookup({.text = u"   "_s}).kind, OutcomeKind::Nothing);
 
     // A hidden lookup fills the result without showing it.
-    LookupOutcome r = lookup->Lookup({.text = u"house"_s, .show = false});
+    LookupOutcome r = lookup->Lookup({.text = u"house"_s, .trigger = LookupTrigger::Hidden});
     EXPECT_EQ(r.kind, OutcomeKind::EntryPage);
     EXPECT_FALSE(r.show);
     EXPECT_EQ(r.entry.title, u"house"_s);
