@@ -36,8 +36,6 @@ LookupOutcome LookupController::Lookup(const LookupRequest& request)
     LookupOutcome outcome = m_dispatcher.SearchWord(r, m_selected);
     if (outcome.kind == OutcomeKind::WebAddress && outcome.directive == u't')
         m_translationSource = outcome.word;
-    if (outcome.kind == OutcomeKind::Phrase && outcome.translateFirst)
-        m_placeBelowInputBox = true;
     return outcome;
 }
 

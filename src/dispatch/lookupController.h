@@ -38,11 +38,6 @@ public:
     // The text of the last ":t" request (the translation window's source).
     QString translationSource() const { return m_translationSource; }
     void setTranslationSource(const QString& text) { m_translationSource = text; }
-    // True once a phrase was handed on for translation: the next pop-up
-    // window goes under the input box.
-    bool placeBelowInputBox() const { return m_placeBelowInputBox; }
-    // The next "Detect" consumes it.
-    void clearPlaceBelowInputBox() { m_placeBelowInputBox = false; }
 
     // Writes a deferred history row (HistoryMode::Defer) once the
     // page is on its way; see TLookupDispatcher::RecordHistory.
@@ -62,7 +57,6 @@ private:
     TLookupDispatcher m_dispatcher;
     QString m_selected = kAuto;
     QString m_translationSource;
-    bool m_placeBelowInputBox = false;
 };
 
 } // namespace mivo

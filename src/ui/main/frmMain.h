@@ -347,6 +347,8 @@ private:
     QString m_translationFallbackText;          // "Select": its words are found on failure only
     bool m_translationFallbackNotFound = false; // a typed phrase: its not-found page
     bool m_translationPending = false;
+    // Set when a phrase went to translation; the next "Detect" consumes it.
+    bool m_placeBelowInputBox = false;
     TFormStatus* m_status = nullptr;
     TPrefForm* m_prefs = nullptr;
     TFormQuickView* m_quickView = nullptr;

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace mivo {
@@ -107,10 +109,8 @@ void TMainForm::RunCommand(const QString& caption)
         } else if (caption == u"Detect"_s) {
             // Right after a phrase went to translation the pop-ups stay once;
             // a voice that reads keeps them too.
-            if (m_lookup.placeBelowInputBox()) {
-                m_lookup.clearPlaceBelowInputBox();
+            if (std::exchange(m_placeBelowInputBox, false))
                 return;
-            }
             if (m_quickView && m_quickView->slotSpeaking())
                 return;
             if (m_quickView && m_quickView->isVisible())

@@ -71,6 +71,10 @@ LookupOutcome TMainForm::Lookup(const LookupRequest& request)
         if (deferred.history == HistoryMode::Record)
             deferred.history = HistoryMode::Defer;
         r = m_lookup.Lookup(deferred);
+        // A phrase handed on for translation: the next pop-up goes under the
+        // box, and the next "Detect" keeps the pop-ups once.
+        if (r.kind == OutcomeKind::Phrase && r.translateFirst)
+            m_placeBelowInputBox = true;
     } catch (const std::exception& e) {
         m_dialogs.showMessage(MessageKind::Error, ReportError(e));
         return {};
@@ -209,7 +213,7 @@ void TMainForm::ShowExtraDefinition(const TNodeRec& entry)
     request.own = m_extra->size();
     request.skipOnce = SkipNextCursorPlacement;
     request.firstPlacement = !m_extraPlaced;
-    request.belowMain = m_lookup.placeBelowInputBox();
+    request.belowMain = m_placeBelowInputBox;
     SkipNextCursorPlacement = false;
     m_extraPlaced = true;
     m_extra->PlaceAsPopup(request);

@@ -315,7 +315,6 @@ TEST_F(DispatcherTest, PhrasesNoDictionaryHoldsComeBackAsPhrases)
     EXPECT_EQ(r.word, u"big zebra"_s);
     EXPECT_TRUE(r.translateFirst);
     EXPECT_EQ(r.entry.title, kNotFoundTitle.toString());
-    EXPECT_TRUE(lookup->placeBelowInputBox());
     // A hidden lookup is never translated.
     EXPECT_EQ(lookup->Lookup({.text = u"big zebra"_s, .trigger = LookupTrigger::Hidden}).kind,
               OutcomeKind::Nothing);
