@@ -148,6 +148,10 @@ void TLookupDispatcher::headwordSearch(Run& run, const QString& dictionary)
     }
     const QString& word = r.word;
     resolve(word, dictionary, e);
+    // A word at the start of a sentence comes capitalised ("House prices"):
+    // the headword is the lower-case one.
+    if (e.isEmpty() && word != word.toLower())
+        resolve(word.toLower(), dictionary, e);
     if (!e.isEmpty()) {
         r.resultDictionary = e.dic_name;
         return;

@@ -108,6 +108,9 @@ TEST_F(DispatcherTest, HeadwordsComeFromTheFirstDictionaryHoldingThem)
         {u"zebra"_s, u"Auto"_s, u"zebra"_s, u"<p>ngựa vằn</p>"_s, u"Chỉ Ba"_s},
         // Inflected: the base form's entry; the history keeps the input.
         {u"houses"_s, u"Auto"_s, u"house"_s, u"<p>ngôi nhà</p>"_s, u"AVA"_s},
+        // Capitalised at the start of a sentence: the lower-case headword.
+        {u"House"_s, u"Auto"_s, u"house"_s, u"<p>ngôi nhà</p>"_s, u"AVA"_s},
+        {u"HOUSE"_s, u"Anh Anh"_s, u"house"_s, u"<p>a building</p>"_s, u"Anh Anh"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString() + " in " + c.dictionary.toStdString());
@@ -126,7 +129,7 @@ TEST_F(DispatcherTest, HeadwordsComeFromTheFirstDictionaryHoldingThem)
         EXPECT_EQ(historyField(u"result"_s), u"có"_s);
         EXPECT_EQ(historyField(u"learned"_s), u"chưa"_s);
     }
-    EXPECT_EQ(historyField(u"title"_s), u"houses"_s);
+    EXPECT_EQ(historyField(u"title"_s), u"HOUSE"_s);
 }
 
 TEST_F(DispatcherTest, HistoryIsLeftOutWhenNotAskedForOrNoDictionaryAnswered)
