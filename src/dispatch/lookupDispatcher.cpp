@@ -150,8 +150,8 @@ void TLookupDispatcher::headwordSearch(Run& run, const QString& dictionary)
     resolve(word, dictionary, e);
     // A word at the start of a sentence comes capitalised ("House prices"):
     // the headword is the lower-case one.
-    if (e.isEmpty() && word != word.toLower())
-        resolve(word.toLower(), dictionary, e);
+    if (const QString lower = word.toLower(); e.isEmpty() && lower != word)
+        resolve(lower, dictionary, e);
     if (!e.isEmpty()) {
         r.resultDictionary = e.dic_name;
         return;

@@ -2,7 +2,6 @@
 // instance socket), the quick lookups they start, the "/" launcher and the
 // translation window.
 
-#include "config/dictionaryNames.h"
 #include "config/mivoError.h"
 #include "config/programFolder.h"
 #include "config/settings.h"
@@ -79,7 +78,7 @@ void TMainForm::RunCommand(const QString& caption)
             QuickLookup(1);
         } else if (caption == u"Select"_s) {
             QuickLookup(2);
-        } else if (caption == kAuto) {
+        } else if (caption == u"Auto"_s) {
             const QString text = boxText(CapturedText());
             if (!text.isEmpty())
                 Lookup({.text = text});
